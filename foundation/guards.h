@@ -1,0 +1,62 @@
+// Scope guards: construct to apply, destroy to undo.
+#pragma once
+#include "foundation/api.h"
+
+class ZELVN_API CoInit {
+public:
+    CoInit();
+    ~CoInit();
+    HRESULT GetResult() const;
+private:
+    CoInit(const CoInit&) = delete;
+    CoInit& operator=(const CoInit&) = delete;
+    HRESULT hr;
+};
+
+// COM and the common controls for the process: initialised by the first object, released by the last.
+class ZELVN_API CoInitEx {
+public:
+    CoInitEx();
+    ~CoInitEx();
+    static LONG GetCount();
+private:
+    CoInitEx(const CoInitEx&) = delete;
+    CoInitEx& operator=(const CoInitEx&) = delete;
+};
+
+class ZELVN_API LastErrorPreserver {
+public:
+    LastErrorPreserver();
+    ~LastErrorPreserver();
+private:
+    DWORD error;
+};
+
+class ZELVN_API ErrorModeSuppressor {
+public:
+    ErrorModeSuppressor(unsigned mode = SEM_FAILCRITICALERRORS);
+    ~ErrorModeSuppressor();
+private:
+    UINT previous;
+};
+
+class ZELVN_API NoFloppyDiskError {
+public:
+    NoFloppyDiskError();
+    ~NoFloppyDiskError();
+private:
+    UINT previous;
+};
+
+class ZELVN_API OvWaitCursor {
+public:
+    OvWaitCursor();
+    ~OvWaitCursor();
+private:
+    HCURSOR previous;
+};
+
+// The cursor position, in client coordinates of wnd when one is given.
+struct ZELVN_API MousePOINT : POINT {
+    MousePOINT(HWND wnd = nullptr);
+};

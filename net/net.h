@@ -1,0 +1,3 @@
+// Public headers of the net subsystem.
+#pragma once
+#include "foundation/api.h"

@@ -1,0 +1,67 @@
+# Shared by the project's scripts. Sourced, never run.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+: "${ZELVN_BUILD:=$ROOT/build}"
+export ZELVN_BUILD
+
+need_packages() {
+  local missing=()
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+  command -v x86_64-w64-mingw32-windres >/dev/null || missing+=(binutils-mingw-w64-x86-64)
+  command -v cmake >/dev/null || missing+=(cmake)
+  command -v wine >/dev/null || missing+=(wine wine64)
+  command -v Xvfb >/dev/null || missing+=(xvfb)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+  command -v python3 >/dev/null || missing+=(python3)
+  command -v xmllint >/dev/null || missing+=(libxml2-utils)
+  command -v openssl >/dev/null || missing+=(openssl)
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null || {
+      echo "apt-get install failed" >&2; return 1; }
+  fi
+}
+
+build_all() {
+  local type="${ZELVN_BUILD_TYPE:-Release}"
+  if [ ! -f "$ZELVN_BUILD/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$ZELVN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
+      -DCMAKE_BUILD_TYPE="$type" >"$ZELVN_BUILD.configure.log" 2>&1 || { cat "$ZELVN_BUILD.configure.log"; return 1; }
+  fi
+  # One build at a time on this machine: parallel work trees queue here.
+  flock /tmp/zelvn-build.lock cmake --build "$ZELVN_BUILD" -j"$(nproc)" "$@"
+}
+
+# Xvfb, one persistent wineserver and a prepared prefix. Services that the first Wine process
+# starts inherit its streams and live as long as the server, so that first process runs detached.
+XPID=""
+session_start() {
+  . "$ROOT/scripts/wine-env.sh"
+  mkdir -p "$ZELVN_BUILD"
+  rm -f "$ZELVN_BUILD/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ZELVN_BUILD/display" </dev/null >"$ZELVN_BUILD/xvfb.log" 2>&1 &
+  XPID=$!
+  local i=0
+  while [ ! -s "$ZELVN_BUILD/display" ]; do sleep 0.1; i=$((i+1)); [ $i -gt 100 ] && { echo "Xvfb did not start" >&2; return 1; }; done
+  export DISPLAY=":$(cat "$ZELVN_BUILD/display")"
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  if [ ! -e "$WINEPREFIX/.ready" ]; then
+    wineboot -i </dev/null >"$ZELVN_BUILD/wineboot.log" 2>&1
+    wine regedit /S "$(winepath -w "$ROOT/scripts/prefix.reg")" </dev/null >/dev/null 2>&1
+    local d f
+    for d in Desktop Documents Downloads Music Pictures Videos; do
+      f="$WINEPREFIX/drive_c/users/$(id -un)/$d"
+      if [ -L "$f" ]; then rm "$f"; mkdir "$f"; fi
+    done
+    touch "$WINEPREFIX/.ready"
+  fi
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+session_stop() {
+  . "$ROOT/scripts/wine-env.sh"
+  wineserver -k >/dev/null 2>&1
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  XPID=""
+}

@@ -1,0 +1,3 @@
+// Public headers of the threads subsystem.
+#pragma once
+#include "foundation/api.h"

@@ -1,0 +1,3 @@
+// Public headers of the ui subsystem.
+#pragma once
+#include "foundation/api.h"
