@@ -1,3 +1,5 @@
 // Public headers of the settings subsystem.
 #pragma once
 #include "foundation/api.h"
+#include "settings/xmltree.h"
+#include "settings/xmlfile.h"
