@@ -8,3 +8,4 @@
 #include "foundation/guards.h"
 #include "foundation/winmsg.h"
 #include "foundation/modulepaths.h"
+#include "foundation/strings.h"
