@@ -3,3 +3,6 @@
 #include "foundation/api.h"
 #include "settings/xmltree.h"
 #include "settings/xmlfile.h"
+#include "settings/ovopts.h"
+#include "settings/iniparser.h"
+#include "settings/inifile.h"
