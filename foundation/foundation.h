@@ -9,3 +9,4 @@
 #include "foundation/winmsg.h"
 #include "foundation/modulepaths.h"
 #include "foundation/strings.h"
+#include "foundation/subclass.h"
