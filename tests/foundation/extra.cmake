@@ -5,3 +5,4 @@ add_test(NAME foundation.CodePages.Cyrillic
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:foundation_tests> --gtest_filter=CodePages.*:Cvt.*:Hex.*)
 set_tests_properties(foundation.CodePages.Cyrillic PROPERTIES TIMEOUT 120
   ENVIRONMENT "ZELVN_LC_ALL=ru_RU.UTF-8;ZELVN_EXPECT_ACP=1251")
+add_dependencies(foundation_tests zelvt_plant)
