@@ -8,3 +8,6 @@
 #include "foundation/guards.h"
 #include "foundation/winmsg.h"
 #include "foundation/modulepaths.h"
+#include "foundation/paths.h"
+#include "foundation/pathbuild.h"
+#include "foundation/cmdline.h"
