@@ -11,3 +11,5 @@
 #include "foundation/paths.h"
 #include "foundation/pathbuild.h"
 #include "foundation/cmdline.h"
+#include "foundation/buffers.h"
+#include "foundation/memstream.h"

@@ -1,0 +1,1 @@
+target_link_libraries(foundation_tests PRIVATE oleaut32 ole32)
