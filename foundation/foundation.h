@@ -10,3 +10,8 @@
 #include "foundation/modulepaths.h"
 #include "foundation/strings.h"
 #include "foundation/subclass.h"
+#include "foundation/paths.h"
+#include "foundation/pathbuild.h"
+#include "foundation/cmdline.h"
+#include "foundation/buffers.h"
+#include "foundation/memstream.h"

@@ -6,3 +6,4 @@ add_test(NAME foundation.CodePages.Cyrillic
 set_tests_properties(foundation.CodePages.Cyrillic PROPERTIES TIMEOUT 120
   ENVIRONMENT "ZELVN_LC_ALL=ru_RU.UTF-8;ZELVN_EXPECT_ACP=1251")
 add_dependencies(foundation_tests zelvt_plant)
+target_link_libraries(foundation_tests PRIVATE oleaut32 ole32)
