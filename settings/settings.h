@@ -1,6 +1,7 @@
 // Public headers of the settings subsystem.
 #pragma once
 #include "foundation/api.h"
+#include "settings/regkey.h"
 #include "settings/xmltree.h"
 #include "settings/xmlfile.h"
 #include "settings/ovopts.h"
