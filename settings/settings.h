@@ -7,3 +7,5 @@
 #include "settings/ovopts.h"
 #include "settings/iniparser.h"
 #include "settings/inifile.h"
+#include "settings/regxml.h"
+#include "settings/settingsxfer.h"
