@@ -9,3 +9,5 @@
 #include "settings/inifile.h"
 #include "settings/regxml.h"
 #include "settings/settingsxfer.h"
+#include "settings/boolopts.h"
+#include "settings/policies.h"
