@@ -2,3 +2,5 @@
 #pragma once
 #include "foundation/api.h"
 #include "settings/regkey.h"
+#include "settings/reggroups.h"
+#include "settings/wndpos.h"
