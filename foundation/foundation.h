@@ -8,6 +8,8 @@
 #include "foundation/guards.h"
 #include "foundation/winmsg.h"
 #include "foundation/modulepaths.h"
+#include "foundation/strings.h"
+#include "foundation/subclass.h"
 #include "foundation/paths.h"
 #include "foundation/pathbuild.h"
 #include "foundation/cmdline.h"
