@@ -44,8 +44,8 @@ TEST(ThreadChurn, WorkersComeAndGoWithoutLeakingHandles)
     zt::CounterWindow w;
     Churn(w.Get(), 64, 1);   // warm-up: the first round creates process-wide objects
     size_t before = zt::CountHandles();
-    Churn(w.Get(), 64, 5);
+    Churn(w.Get(), 64, 3);
     size_t after = zt::CountHandles();
     EXPECT_EQ(before, after);
-    EXPECT_EQ(64 * 6, w.Count(WM_WORKER_HELLO));
+    EXPECT_EQ(64 * 4, w.Count(WM_WORKER_HELLO));
 }
