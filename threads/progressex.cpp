@@ -1,4 +1,5 @@
 #include "threads/progressex.h"
+#include "foundation/strings_format.h"
 
 // ---- ProgressTracker ----
 
@@ -114,6 +115,11 @@ DWORD ProgressEx::GetSecondsRemaining()
     // In 64 bits: the 32-bit product is cut once more than about 71 minutes remain.
     ULONGLONG r = per1000 * (ULONGLONG)((__int64)high - pos) / 1000 / 1000;
     return r > 0xFFFFFFFFull ? 0xFFFFFFFFu : (DWORD)r;
+}
+
+int ProgressEx::GetTextRemaining(wchar_t* out, unsigned size, int longForm)
+{
+    return ::GetTextRemaining(GetSecondsRemaining(), out, size, longForm);
 }
 
 DWORD ProgressEx::GetEventsPerSeconds(DWORD seconds)

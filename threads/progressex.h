@@ -39,6 +39,9 @@ public:
     int GetPercentCompleted();
     ULONGLONG GetAverageStepDuration();
     DWORD GetSecondsRemaining();
+    // GetSecondsRemaining as text (empty before a step was measured); returns what the free
+    // GetTextRemaining returns.
+    int GetTextRemaining(wchar_t* out, unsigned size, int longForm);
     DWORD GetEventsPerSeconds(DWORD seconds);
     void Pause(int pause);
     void Cancel(int on);

@@ -178,11 +178,20 @@ TEST(ProgressEx, TimeRemainingFromTheAverageStep)
     Quiet q;
     q.Setup(0, 1000, 0);
     EXPECT_EQ(0u, q.GetSecondsRemaining());   // nothing measured yet
+    wchar_t text[64] = L"x", expected[64];
+    EXPECT_EQ(0, q.GetTextRemaining(text, 64, 1));
+    EXPECT_STREQ(L"", text);
     q.tracker.total = 2000;
     q.tracker.count = 10;   // 200 ms a step
     q.pos = 400;
     EXPECT_EQ(200u, q.GetAverageStepDuration());
     EXPECT_EQ(120u, q.GetSecondsRemaining());
+    for (int longForm = 0; longForm < 2; ++longForm) {
+        int r = q.GetTextRemaining(text, 64, longForm);
+        EXPECT_EQ(GetTextRemaining(120, expected, 64, longForm), r);
+        EXPECT_STREQ(expected, text);
+        EXPECT_NE(L'\0', text[0]);
+    }
     // Long runs: 20 s a step, 60000 steps left, far beyond 32-bit milliseconds.
     q.Setup(0, 60000, 0);
     q.tracker.total = 200000;
