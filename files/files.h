@@ -2,3 +2,6 @@
 #pragma once
 #include "foundation/api.h"
 #include "files/filter.h"
+#include "files/corefile.h"
+#include "files/ovfile.h"
+#include "files/ovfilestream.h"
