@@ -159,19 +159,28 @@ int OvFile::MakeCopyList(const wchar_t* destinationFolder, const wchar_t* source
 {
     if (!destinationFolder || !names)
         return Fail(ERROR_INVALID_PARAMETER);
+    // Measured first: a list that does not fit leaves the buffer untouched.
     int pos = 0;
-    bool fits = buffer && capacity > 0;
+    bool fits = false;
+    for (const wchar_t* n = names; *n; n += wcslen(n) + 1) {
+        Put(nullptr, 0, pos, fits, destinationFolder, n);
+        if (sourceFolder)
+            Put(nullptr, 0, pos, fits, sourceFolder, n);
+    }
+    int length = pos + 1;
+    if (!buffer)
+        return length;
+    if (capacity < length)
+        return Fail(ERROR_INSUFFICIENT_BUFFER);
+    pos = 0;
+    fits = true;
     for (const wchar_t* n = names; *n; n += wcslen(n) + 1) {
         Put(buffer, capacity, pos, fits, destinationFolder, n);
         if (sourceFolder)
             Put(buffer, capacity, pos, fits, sourceFolder, n);
     }
-    if (buffer) {
-        if (!fits || pos + 1 > capacity)
-            return Fail(ERROR_INSUFFICIENT_BUFFER);
-        buffer[pos] = 0;
-    }
-    return pos + 1;
+    buffer[pos] = 0;
+    return length;
 }
 
 int OvFile::CopyByList(const wchar_t* list, unsigned long flags)
