@@ -1,6 +1,8 @@
 #include "foundation/dllloader.h"
 #include "foundation/productinfo.h"
 #include "foundation/format.h"
+#include <string.h>
+#include <wchar.h>
 
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
@@ -51,7 +53,24 @@ int DLL_Loader::Load(const wchar_t* name, int fromOwnFolder)
         // A bare name searched the ordinary way would also find a planted copy in the current
         // folder; system libraries are taken from the system folder only.
         bool bare = !wcschr(name, L'\\') && !wcschr(name, L'/') && !wcschr(name, L':');
-        module = bare ? LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32) : LoadLibraryW(name);
+        if (!bare) {
+            module = LoadLibraryW(name);
+        } else {
+            module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+            // Systems without the search flags refuse it: name the system folder instead.
+            if (!module && GetLastError() == ERROR_INVALID_PARAMETER) {
+                wchar_t path[MAX_PATH];
+                UINT n = GetSystemDirectoryW(path, MAX_PATH);
+                size_t len = wcslen(name);
+                if (n == 0 || n + 1 + len >= MAX_PATH) {
+                    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+                    return 0;
+                }
+                path[n] = L'\\';
+                memcpy(path + n + 1, name, (len + 1) * sizeof(wchar_t));
+                module = LoadLibraryW(path);
+            }
+        }
     }
     return module != nullptr;
 }

@@ -13,12 +13,13 @@ private:
     HRESULT hr;
 };
 
-// COM and the common controls for the process: initialised by the first object, released by the last.
+// COM and the common controls: on each thread, initialised by the first object and released by the
+// last one (objects are destroyed on the thread that made them).
 class ZELVN_API CoInitEx {
 public:
     CoInitEx();
     ~CoInitEx();
-    static LONG GetCount();
+    static LONG GetCount();   // objects alive on the calling thread
 private:
     CoInitEx(const CoInitEx&) = delete;
     CoInitEx& operator=(const CoInitEx&) = delete;

@@ -1,0 +1,16 @@
+// Characters, strings and conversions.
+#pragma once
+#include "foundation/strings_chars.h"
+#include "foundation/strings_convert.h"
+#include "foundation/cvt.h"
+#include "foundation/strings_cursor.h"
+#include "foundation/multistr.h"
+#include "foundation/strings_edit.h"
+#include "foundation/strings_search.h"
+#include "foundation/strings_tokens.h"
+#include "foundation/strings_hex.h"
+#include "foundation/strings_alloc.h"
+#include "foundation/strings_records.h"
+#include "foundation/bits.h"
+#include "foundation/strings_format.h"
+#include "foundation/sha1.h"
