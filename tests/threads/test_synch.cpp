@@ -175,11 +175,16 @@ TEST(Event, UnnamedAutoResetAndPulse)
 
 TEST(Event, ReusingTheObjectClosesTheOldHandle)
 {
-    Event e;
+    std::wstring name = UniqueName(L"ru");
+    Event keep, e;
+    ASSERT_TRUE(keep.CreateNew(name.c_str(), 0, 1, 0));
     ASSERT_TRUE(e.CreateNew(nullptr, 0, 1, 0));
     size_t before = zt::CountHandles();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(e.CreateOrOpen(nullptr, 0, 1, 0));
+        ASSERT_TRUE(e.Open(name.c_str(), 0, SYNCHRONIZE, 0));
+        ASSERT_TRUE(e.CreateOrOpen(name.c_str(), 0, 1, 0));
+    }
     EXPECT_EQ(before, zt::CountHandles());
 }
 
