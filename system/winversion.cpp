@@ -1,4 +1,5 @@
 #include "system/winversion.h"
+#include "ui/msgbox.h"
 #include "foundation/productinfo.h"
 #include "foundation/resstr.h"
 
@@ -136,7 +137,6 @@ int WinProNotSupported(HWND owner)
 {
     if (!WinPro())
         return 1;
-    ResStr text(-20008);
-    MessageBoxW(owner, text, GetMyProductInfo()->GetMsgTitle(), MB_OK | MB_ICONERROR);
+    Msg(owner, MB_OK | MB_ICONERROR, MSGTEXT(-20008));
     return 0;
 }
