@@ -1,108 +1,106 @@
 #include "files/ovfile.h"
-#include <stdlib.h>
 #include <string.h>
-#include <wchar.h>
 
-wchar_t* OvFile::ReadText(const wchar_t* path)
+DWORD OvFile::granularity = 0;
+
+OvFile::OvFile() : hMap(nullptr), mapBase(nullptr) {}
+OvFile::OvFile(const wchar_t* path, int write) : CoreFile(), hMap(nullptr), mapBase(nullptr) { Open(path, write); }
+OvFile::OvFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags)
+    : CoreFile(), hMap(nullptr), mapBase(nullptr)
 {
-    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return nullptr;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(h, &size) || size.QuadPart == 0 || size.QuadPart > 0x3FFFFFF0) {
-        if (size.QuadPart == 0)
-            SetLastError(ERROR_EMPTY);
-        CloseHandle(h);
-        return nullptr;
+    Open(path, access, share, disposition, flags);
+}
+OvFile::OvFile(const OvFile& o) : CoreFile(o), hMap(nullptr), mapBase(nullptr) {}
+
+OvFile& OvFile::operator=(const OvFile& o)
+{
+    if (this != &o) {
+        CloseMap();
+        CoreFile::operator=(o);
     }
-    DWORD n = (DWORD)size.QuadPart, got = 0;
-    unsigned char* raw = (unsigned char*)malloc(n + 2);
-    if (!raw || !ReadFile(h, raw, n, &got, nullptr) || got != n) {
-        free(raw);
-        CloseHandle(h);
-        return nullptr;
-    }
-    CloseHandle(h);
-    raw[n] = raw[n + 1] = 0;
-    wchar_t* out = nullptr;
-    if (n >= 2 && ((raw[0] == 0xFF && raw[1] == 0xFE) || (raw[0] == 0xFE && raw[1] == 0xFF))) {
-        if (raw[0] == 0xFE)
-            for (DWORD i = 0; i + 1 < n; i += 2) {
-                unsigned char t = raw[i];
-                raw[i] = raw[i + 1];
-                raw[i + 1] = t;
-            }
-        DWORD chars = n / 2 - 1;
-        out = (wchar_t*)malloc((chars + 1) * sizeof(wchar_t));
-        if (out) {
-            memcpy(out, raw + 2, chars * sizeof(wchar_t));
-            out[chars] = 0;
-        }
-    } else {
-        UINT cp = CP_ACP;
-        DWORD skip = 0;
-        if (n >= 3 && raw[0] == 0xEF && raw[1] == 0xBB && raw[2] == 0xBF) {
-            cp = CP_UTF8;
-            skip = 3;
-        }
-        int chars = n > skip ? MultiByteToWideChar(cp, 0, (char*)raw + skip, n - skip, nullptr, 0) : 0;
-        out = (wchar_t*)malloc((chars + 1) * sizeof(wchar_t));
-        if (out) {
-            if (chars)
-                MultiByteToWideChar(cp, 0, (char*)raw + skip, n - skip, out, chars);
-            out[chars] = 0;
-        }
-    }
-    free(raw);
-    return out;
+    return *this;
 }
 
-void OvFile::FreeText(wchar_t* text) { free(text); }
+OvFile::~OvFile() { OvFile::Close(); }
 
-int OvFile::WriteText(const wchar_t* path, const wchar_t* text, int format)
+void OvFile::Close()
 {
-    HANDLE h = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    CloseMap();
+    CoreFile::Close();
+}
+
+int OvFile::Read(unsigned char& v) { return ReadBin(&v, 1); }
+int OvFile::Read(unsigned short& v) { return ReadBin(&v, 2); }
+int OvFile::Read(unsigned long& v) { return ReadBin(&v, 4); }
+int OvFile::Write(unsigned char v) { return WriteBin(&v, 1); }
+int OvFile::Write(unsigned short v) { return WriteBin(&v, 2); }
+int OvFile::Write(unsigned long v) { return WriteBin(&v, 4); }
+
+int OvFile::ReadStr(char* buffer)
+{
+    if (!buffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
-    size_t len = text ? wcslen(text) : 0;
-    unsigned char* bytes = nullptr;
-    size_t nb = 0;
-    if (format == TextFmtUnicode || format == TextFmtUnicodeBE) {
-        nb = 2 + len * 2;
-        bytes = (unsigned char*)malloc(nb);
-        if (bytes) {
-            bytes[0] = 0xFF;
-            bytes[1] = 0xFE;
-            memcpy(bytes + 2, text, len * 2);
-            if (format == TextFmtUnicodeBE)
-                for (size_t i = 0; i < nb; i += 2) {
-                    unsigned char t = bytes[i];
-                    bytes[i] = bytes[i + 1];
-                    bytes[i + 1] = t;
-                }
-        }
-    } else if (format == TextFmtAnsi || format == TextFmtUtf8) {
-        UINT cp = format == TextFmtUtf8 ? CP_UTF8 : CP_ACP;
-        size_t skip = format == TextFmtUtf8 ? 3 : 0;
-        int n = len ? WideCharToMultiByte(cp, 0, text, (int)len, nullptr, 0, nullptr, nullptr) : 0;
-        nb = skip + n;
-        bytes = (unsigned char*)malloc(nb + 1);
-        if (bytes) {
-            if (skip) {
-                bytes[0] = 0xEF;
-                bytes[1] = 0xBB;
-                bytes[2] = 0xBF;
-            }
-            if (n)
-                WideCharToMultiByte(cp, 0, text, (int)len, (char*)bytes + skip, n, nullptr, nullptr);
-        }
     }
-    DWORD put = 0;
-    SetLastError(0);
-    int ok = (!nb || (bytes && WriteFile(h, bytes, (DWORD)nb, &put, nullptr) && put == nb)) && SetEndOfFile(h);
-    if (!ok && GetLastError() == 0)
-        SetLastError(ERROR_WRITE_FAULT);
-    free(bytes);
-    CloseHandle(h);
-    return ok;
+    buffer[0] = 0;
+    unsigned char n = 0;
+    if (!Read(n))
+        return 0;
+    if (!ReadBin(buffer, n)) {
+        buffer[0] = 0;
+        return 0;
+    }
+    buffer[n] = 0;
+    return 1;
 }
+
+int OvFile::WriteStr(const char* text)
+{
+    size_t n = text ? strlen(text) : 0;
+    if (n > 255) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    unsigned char len = (unsigned char)n;
+    return Write(len) && WriteBin(text, len);
+}
+
+void* OvFile::OpenMap(ULONGLONG offset, DWORD sizeLow, DWORD sizeHigh)
+{
+    CloseMap();
+    hMap = CreateFileMappingW(hFile, nullptr, toWrite ? PAGE_READWRITE : PAGE_READONLY, sizeHigh, sizeLow, nullptr);
+    if (!hMap)
+        return nullptr;
+    if (!granularity) {
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        granularity = si.dwAllocationGranularity;
+    }
+    ULONGLONG skew = offset % granularity;
+    ULONGLONG start = offset - skew;
+    SIZE_T bytes = sizeLow ? (SIZE_T)(sizeLow + skew) : 0;
+    mapBase = MapViewOfFile(hMap, toWrite ? FILE_MAP_ALL_ACCESS : FILE_MAP_READ, (DWORD)(start >> 32), (DWORD)start,
+                            bytes);
+    if (!mapBase) {
+        DWORD e = GetLastError();
+        CloseHandle(hMap);
+        hMap = nullptr;
+        SetLastError(e);
+        return nullptr;
+    }
+    return (BYTE*)mapBase + skew;
+}
+
+void OvFile::CloseMap()
+{
+    if (mapBase) {
+        UnmapViewOfFile(mapBase);
+        mapBase = nullptr;
+    }
+    if (hMap) {
+        CloseHandle(hMap);
+        hMap = nullptr;
+    }
+}
+
+void* OvFile::GetMapBase() const { return mapBase; }
