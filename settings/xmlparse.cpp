@@ -273,7 +273,6 @@ int XmlTree::Get(HWND owner, const wchar_t*& text)
     bool ok = true;
     for (;;) {
         const wchar_t* q = ls;
-        int l = ps.line;
         if (!ps.SkipWhiteSpace(q)) {
             ok = false;
             p = q;
@@ -283,12 +282,13 @@ int XmlTree::Get(HWND owner, const wchar_t*& text)
             first = q;
             break;
         }
-        ps.line = l;
-        const wchar_t* nl = wcschr(ls, L'\n');
+        // The prolog goes on after the line where q stands: a comment that began here and ends
+        // on a later line keeps its text (which may look like an element) inside the prolog.
+        const wchar_t* nl = wcschr(q, L'\n');
         if (!nl) {
             ps.Fail(kErrNoData, ls);
             ok = false;
-            p = ls + wcslen(ls);
+            p = q + wcslen(q);
             break;
         }
         ++ps.line;

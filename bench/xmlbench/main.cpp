@@ -125,6 +125,36 @@ static int Msxml(const wchar_t* path, int n)
     return 0;
 }
 
+// A product key with count values in subkeys of 1,000: strings, numbers and binary data.
+static int Fill(const wchar_t* parent, int count)
+{
+    std::wstring key = std::wstring(parent) + L"\\Zelvane";
+    RegKey root(key.c_str(), 1);
+    if (!root.IsReady())
+        return 1;
+    wchar_t sub[32], name[32], text[96];
+    unsigned char bin[24];
+    for (int i = 0; i < count; ++i) {
+        FormatStr(sub, 32, L"Group%d", i / 1000);
+        RegKey k(root, sub, 1);
+        FormatStr(name, 32, L"Value%05d", i);
+        switch (i % 3) {
+        case 0:
+            FormatStr(text, 96, L"C:\\Users\\someone\\Documents\\Folder %d & <more>", i);
+            k.PutStr(name, text);
+            break;
+        case 1:
+            k.PutDword(name, (unsigned long)i * 7919u);
+            break;
+        default:
+            for (int j = 0; j < 24; ++j)
+                bin[j] = (unsigned char)(i + j);
+            k.PutBin(name, bin, 24);
+        }
+    }
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 4)
@@ -137,5 +167,7 @@ int wmain(int argc, wchar_t** argv)
         return Parse(argv[2], n);
     if (mode == L"msxml")
         return Msxml(argv[2], n);
+    if (mode == L"fill")
+        return Fill(argv[2], n);
     return 2;
 }

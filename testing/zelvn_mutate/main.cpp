@@ -1,7 +1,7 @@
 // Mutation test of the settings reader: valid settings files and ini texts, mutated (bit flips,
 // cuts, splices, duplicated elements), fed to the parser, to the writer and back, to the import
 // into a scratch key, and to the ini reader.
-//   zelvn_mutate COUNT [SEED]
+//   zelvn_mutate COUNT [SEED [FIRST]]   (FIRST: replay the random choices, test from that case on)
 // Fails (exit 1) on a write beside the scratch product key, a written document that does not
 // parse back, or a case running longer than 10 s (exit 3); a crash ends with exit 4.
 #include "zelvn64.h"
@@ -186,6 +186,7 @@ int wmain(int argc, wchar_t** argv)
     int count = argc > 1 ? _wtoi(argv[1]) : 1000;
     g_seed = argc > 2 ? (unsigned)_wtoi(argv[2]) : GetTickCount();
     g_state = g_seed;
+    int first = argc > 3 ? _wtoi(argv[3]) : 0;
     AddVectoredExceptionHandler(1, OnCrash);
     CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
 
@@ -209,6 +210,11 @@ int wmain(int argc, wchar_t** argv)
         const std::string& a = seeds[Rand() % seeds.size()];
         const std::string& b = seeds[Rand() % seeds.size()];
         std::string m = Mutate(a, b);
+        if (i < first) {
+            const std::wstring& is = ini[Rand() % ini.size()];
+            Mutate(std::string((const char*)is.data(), is.size() * 2), m);
+            continue;
+        }
         if (!WriteAll(file, m)) {
             fprintf(stderr, "cannot write %ls\n", file.c_str());
             return 2;
@@ -225,7 +231,11 @@ int wmain(int argc, wchar_t** argv)
                 back.SetQuiet(1);
                 const wchar_t* p = text.c_str();
                 if (!back.Get(nullptr, p) || Written(back) != w) {
-                    fprintf(stderr, "case %d: the written document does not read back the same\n", i);
+                    std::wstring keep = file + L"." + std::to_wstring(i) + L".failed";
+                    WriteAll(keep, m);
+                    WriteAll(keep + L".written", w);
+                    fprintf(stderr, "case %d: the written document does not read back the same (input kept in %ls)\n", i,
+                            keep.c_str());
                     ++failures;
                 }
             }

@@ -357,3 +357,26 @@ TEST(XmlFiles, FailedWriteKeepsThePreviousFile)
     if (h != INVALID_HANDLE_VALUE)
         FindClose(h);
 }
+
+TEST(XmlParse, CommentOpenedInThePrologStaysInThePrologUntilItEnds)
+{
+    // The comment of line 2 ends on line 4, which holds more prolog text: the element-looking
+    // line 3 is comment text.
+    XmlTree t;
+    std::wstring prolog = L"<?xml version=\"1.0\"?>\r\n<!-- a\r\n<KEY Name=\"hidden\">\r\n--> <?pi?>";
+    ASSERT_EQ(1, Parse(t, prolog + L"\r\n<r/>\r\n"));
+    EXPECT_EQ(prolog, t.GetProlog());
+    ASSERT_EQ(1, t.GetCount());
+    EXPECT_STREQ(L"r", Item(&t, 0)->GetName());
+    // Written out, it reads back the same.
+    XmlTree back;
+    ASSERT_EQ(1, Parse(back, Written(t)));
+    EXPECT_EQ(Written(t), Written(back));
+    // A comment that ends on the first element's line still lets that element start there.
+    XmlTree same;
+    ASSERT_EQ(1, Parse(same, L"<!-- a\r\nb --> <r/>\r\n"));
+    EXPECT_STREQ(L"", same.GetProlog());
+    // Closed only inside an attribute value further down: not a document.
+    XmlTree bad;
+    EXPECT_EQ(0, Parse(bad, L"<!-- x\r\n<KEY Name='a'>\r\n<D V=\"<!-- c -->\"/>\r\n</KEY>\r\n"));
+}
