@@ -3,10 +3,47 @@
 #include "foundation/format.h"
 #include <stdlib.h>
 
+namespace {
+
+// A UTF-16 little-endian file (the settings format) is parsed where it was read, after its mark:
+// one buffer instead of a read buffer and a converted copy. Null for the other formats.
+wchar_t* ReadUtf16Le(const wchar_t* path)
+{
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    LARGE_INTEGER size;
+    wchar_t* text = nullptr;
+    unsigned char mark[2];
+    DWORD got = 0;
+    if (GetFileSizeEx(h, &size) && size.QuadPart >= 2 && size.QuadPart < 0x7FFFFFF0 &&
+        ReadFile(h, mark, 2, &got, nullptr) && got == 2 && mark[0] == 0xFF && mark[1] == 0xFE) {
+        DWORD n = (DWORD)size.QuadPart - 2;
+        text = (wchar_t*)malloc((size_t)n / 2 * sizeof(wchar_t) + sizeof(wchar_t));
+        if (text && (!n || (ReadFile(h, text, n / 2 * 2, &got, nullptr) && got == n / 2 * 2)))
+            text[n / 2] = 0;
+        else {
+            free(text);
+            text = nullptr;
+        }
+    }
+    CloseHandle(h);
+    return text;
+}
+
+} // namespace
+
 int ReadTreeFromFile(XmlTree& tree, const wchar_t* path)
 {
     if (!path)
         return 0;
+    wchar_t* fast = ReadUtf16Le(path);
+    if (fast) {
+        const wchar_t* p = fast;
+        int ok = tree.Get(nullptr, p);
+        free(fast);
+        return ok;
+    }
     wchar_t* text = OvFile::ReadText(path);
     if (!text)
         return 0;

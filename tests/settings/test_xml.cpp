@@ -332,6 +332,12 @@ TEST(XmlFiles, MissingEmptyAndUnwritable)
     EXPECT_EQ(0, ReadTreeFromFile(t, dir.File(L"missing.xml").c_str()));
     zt::WriteFileBytes(dir.File(L"empty.xml"), "");
     EXPECT_EQ(0, ReadTreeFromFile(t, dir.File(L"empty.xml").c_str()));
+    zt::WriteFileBytes(dir.File(L"mark.xml"), "\xFF\xFE");
+    t.SetQuiet(1);
+    EXPECT_EQ(0, ReadTreeFromFile(t, dir.File(L"mark.xml").c_str()));
+    zt::WriteFileBytes(dir.File(L"odd.xml"), std::string("\xFF\xFE<\0a\0/\0>\0", 10) + "x");   // a stray last byte
+    XmlTree odd;
+    EXPECT_EQ(1, ReadTreeFromFile(odd, dir.File(L"odd.xml").c_str()));
     t.AddItem(L"a", nullptr);
     EXPECT_EQ(0, WriteTreeToFile(t, dir.File(L"no\\such\\folder.xml").c_str(), TextFmtUnicode));
 }
