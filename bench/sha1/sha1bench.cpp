@@ -70,18 +70,25 @@ int main(int argc, char** argv)
 
     // The memory's own ceiling: the same 256 MiB only read.
     volatile unsigned long long sink = 0;
-    // Sixteen passes: one alone is too short for the CPU clock's ticks.
+    // Sixteen passes: one alone is too short for the CPU clock's 10 ms ticks. The base pointer is
+    // read anew each pass so the compiler cannot fold the passes into one.
+    const unsigned long long* volatile base = (const unsigned long long*)data.data();
     double read = BestMBps(size * 16, 3, [&] {
         unsigned long long acc = 0;
-        const unsigned long long* w = (const unsigned long long*)data.data();
-        for (int pass = 0; pass < 16; ++pass)
+        for (int pass = 0; pass < 16; ++pass) {
+            const unsigned long long* w = base;
             for (size_t i = 0; i < size / 8; i += 4)
-                acc ^= w[i] + w[i + 1] + w[i + 2] + w[i + 3];
+                acc += w[i] ^ w[i + 1] ^ w[i + 2] ^ w[i + 3];
+        }
         sink = acc;
     });
     (void)sink;
 
-    double calc = BestMBps(size, 3, [&] { SHA1_Calc(ours, data.data(), size); });
+    // Four whole calls a round, so that the CPU clock's ticks weigh little.
+    double calc = BestMBps(size * 4, 3, [&] {
+        for (int i = 0; i < 4; ++i)
+            SHA1_Calc(ours, data.data(), size);
+    });
 
     BCRYPT_ALG_HANDLE alg = nullptr;
     double bcrypt = 0;
@@ -111,7 +118,10 @@ int main(int argc, char** argv)
     });
 
     SHA1_ForcePortable(1);
-    double portable = BestMBps(size, 1, [&] { SHA1_Calc(ours, data.data(), size); });
+    double portable = BestMBps(size * 2, 1, [&] {
+        SHA1_Calc(ours, data.data(), size);
+        SHA1_Calc(ours, data.data(), size);
+    });
     SHA1_ForcePortable(0);
 
     printf("cpu_extensions %d\n", SHA1_UsesCpuExtensions());
