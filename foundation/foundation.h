@@ -15,3 +15,4 @@
 #include "foundation/cmdline.h"
 #include "foundation/buffers.h"
 #include "foundation/memstream.h"
+#include "foundation/homedir.h"
