@@ -3,3 +3,7 @@
 #include "foundation/api.h"
 #include "files/volumes.h"
 #include "files/versions.h"
+#include "files/filter.h"
+#include "files/corefile.h"
+#include "files/ovfile.h"
+#include "files/ovfilestream.h"

@@ -1,0 +1,40 @@
+// Helpers of the file tests: Unix symbolic links made from inside Wine.
+#pragma once
+#include "testutil.h"
+#include <string>
+
+namespace ft {
+
+// The Unix path of a Windows path (Wine's own kernel32 export), or "".
+inline std::string UnixPath(const std::wstring& path)
+{
+    typedef char*(CDECL * Fn)(const wchar_t*);
+    Fn fn = (Fn)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    if (!fn)
+        return "";
+    char* u = fn(path.c_str());
+    if (!u)
+        return "";
+    std::string s = u;
+    HeapFree(GetProcessHeap(), 0, u);
+    return s;
+}
+
+// Makes link as a Unix symbolic link to target (both Windows paths); waits until it shows.
+inline bool MakeUnixLink(const std::wstring& target, const std::wstring& link)
+{
+    std::string t = UnixPath(target), l = UnixPath(link);
+    if (t.empty() || l.empty())
+        return false;
+    std::wstring cmd = L"start.exe /wait /unix /bin/ln -s \"" + zt::Widen(t) + L"\" \"" + zt::Widen(l) + L"\"";
+    zt::Run(cmd, 15000);
+    for (int i = 0; i < 100; ++i) {
+        if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+
+} // namespace ft

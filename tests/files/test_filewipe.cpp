@@ -1,0 +1,180 @@
+// Wiping files: overwrite passes, renames, delete; cancelling; links.
+#include "filesutil.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+struct Call { int pass; DWORD bytes; unsigned char seen; };
+struct Ctx {
+    std::wstring keep;   // a hard link to the file being wiped: shows what the wipe left
+    std::vector<Call> calls;
+    int stopAt = -1;
+};
+int Record(void* context, int pass, DWORD bytes)
+{
+    Ctx* c = (Ctx*)context;
+    c->calls.push_back({pass, bytes, 0});
+    return (int)c->calls.size() != c->stopAt;
+}
+bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+}
+
+TEST(OvFileWipe, PassesMethodsAndChunks)
+{
+    EXPECT_EQ(0, OvFile::GetWipePasses(WipeNone));
+    EXPECT_EQ(1, OvFile::GetWipePasses(WipeZeros));
+    EXPECT_EQ(3, OvFile::GetWipePasses(WipeThreePass));
+    EXPECT_EQ(0, OvFile::GetWipePasses(7));
+
+    zt::TempDir d(L"wp");
+    std::wstring p = d.File(L"secret.bin");
+    zt::WriteFileBytes(p, std::string(300000, 'S'));
+    Ctx ctx;
+    ctx.keep = d.File(L"keep.bin");
+    ASSERT_TRUE(CreateHardLinkW(ctx.keep.c_str(), p.c_str(), nullptr));
+    ASSERT_TRUE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 1, Record, &ctx));
+    EXPECT_FALSE(Exists(p));
+    ASSERT_EQ(9u, ctx.calls.size());
+    const DWORD sizes[3] = {131072, 131072, 37856};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(i / 3, ctx.calls[i].pass);
+        EXPECT_EQ(sizes[i % 3], ctx.calls[i].bytes);
+    }
+    EXPECT_EQ(std::string(300000, '\0'), zt::ReadFileBytes(ctx.keep));
+    // Only the renamed file was deleted: the folder holds the hard link alone.
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(d.File(L"*").c_str(), &fd);
+    int others = 0;
+    do {
+        if (wcscmp(fd.cFileName, L".") && wcscmp(fd.cFileName, L"..") && wcscmp(fd.cFileName, L"keep.bin"))
+            ++others;
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    EXPECT_EQ(0, others);
+}
+
+TEST(OvFileWipe, CancelLeavesTheFileUnderItsName)
+{
+    zt::TempDir d(L"wp");
+    std::wstring p = d.File(L"secret.bin");
+    zt::WriteFileBytes(p, std::string(300000, 'S'));
+    Ctx ctx;
+    ctx.keep = d.File(L"keep.bin");
+    ASSERT_TRUE(CreateHardLinkW(ctx.keep.c_str(), p.c_str(), nullptr));
+    ctx.stopAt = 1;
+    EXPECT_FALSE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 0, Record, &ctx));
+    EXPECT_EQ((DWORD)ERROR_CANCELLED, GetLastError());
+    EXPECT_EQ(1u, ctx.calls.size());
+    EXPECT_EQ(std::string(131072, '\x55') + std::string(300000 - 131072, 'S'), zt::ReadFileBytes(p));
+    // Cancelled in the first chunk of the second pass: 0xAA over the first pass's 0x55.
+    ctx.calls.clear();
+    ctx.stopAt = 4;
+    EXPECT_FALSE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 0, Record, &ctx));
+    ASSERT_EQ(4u, ctx.calls.size());
+    EXPECT_EQ(1, ctx.calls[3].pass);
+    EXPECT_EQ(std::string(131072, '\xAA') + std::string(300000 - 131072, '\x55'), zt::ReadFileBytes(p));
+}
+
+TEST(OvFileWipe, WithoutPassesOnlyRenamesAndDeletes)
+{
+    zt::TempDir d(L"wp");
+    std::wstring p = d.File(L"secret.bin");
+    zt::WriteFileBytes(p, "plain");
+    std::wstring keep = d.File(L"keep.bin");
+    ASSERT_TRUE(CreateHardLinkW(keep.c_str(), p.c_str(), nullptr));
+    Ctx ctx;
+    ctx.keep = keep;
+    EXPECT_TRUE(OvFile::WipeDelete(p.c_str(), WipeNone, 0, Record, &ctx));
+    EXPECT_TRUE(ctx.calls.empty());
+    EXPECT_FALSE(Exists(p));
+    EXPECT_EQ("plain", zt::ReadFileBytes(keep));
+    // An empty file is wiped like any other.
+    zt::WriteFileBytes(p, "");
+    EXPECT_TRUE(OvFile::WipeDelete(p.c_str(), WipeZeros));
+    EXPECT_FALSE(Exists(p));
+}
+
+TEST(OvFileWipe, RenameToMeaninglessNames)
+{
+    zt::TempDir d(L"wp");
+    std::wstring p = d.File(L"name.txt");
+    zt::WriteFileBytes(p, "data");
+    wchar_t path[MAX_PATH];
+    wcscpy(path, p.c_str());
+    ASSERT_TRUE(OvFile::WipeRename(path));
+    EXPECT_FALSE(Exists(p));
+    size_t folder = d.Path().size() + 1;
+    EXPECT_EQ(0, wcsncmp(path, p.c_str(), folder));
+    EXPECT_EQ(258u, wcslen(path));
+    EXPECT_EQ(0xAAAA, path[folder]);
+    EXPECT_EQ(0xAAAA, path[257]);
+    EXPECT_EQ("data", zt::ReadFileBytes(path));   // Wine shortens the long name on disk the same way each call
+    EXPECT_TRUE(DeleteFileW(path));
+
+    wchar_t missing[MAX_PATH];
+    wcscpy(missing, d.File(L"none").c_str());
+    EXPECT_FALSE(OvFile::WipeRename(missing));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_STREQ(d.File(L"none").c_str(), missing);
+}
+
+TEST(OvFileWipe, NoRoomForANewNameLeavesTheFile)
+{
+    zt::TempDir d(L"wp");
+    // Nest folders until the folder part (with its final backslash) is 258 characters long.
+    std::wstring folder = d.Path();
+    while (folder.size() + 1 < 258) {
+        size_t room = 258 - (folder.size() + 1) - 1;
+        folder += L"\\" + std::wstring(room < 100 ? room : 100, L'n');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+            << GetLastError();
+    }
+    ASSERT_EQ(257u, folder.size());
+    std::wstring p = folder + L"\\f";
+    ASSERT_TRUE(zt::WriteFileBytes(p, "abc"));
+    wchar_t path[MAX_PATH];
+    wcscpy(path, p.c_str());
+    EXPECT_FALSE(OvFile::WipeRename(path));
+    EXPECT_STREQ(p.c_str(), path);
+    EXPECT_FALSE(OvFile::WipeDelete(p.c_str(), WipeZeros));
+    EXPECT_EQ(std::string(3, '\0'), zt::ReadFileBytes(p));   // overwritten, still under its name
+}
+
+TEST(OvFileWipe, BadInputLosesNothing)
+{
+    zt::TempDir d(L"wp");
+    std::wstring p = d.File(L"locked.bin");
+    zt::WriteFileBytes(p, "keep me");
+    {
+        CoreFile lock(p.c_str(), 0);
+        EXPECT_FALSE(OvFile::WipeDelete(p.c_str(), WipeThreePass));
+        EXPECT_EQ((DWORD)ERROR_SHARING_VIOLATION, GetLastError());
+    }
+    EXPECT_EQ("keep me", zt::ReadFileBytes(p));
+    EXPECT_FALSE(OvFile::WipeDelete(d.File(L"none").c_str(), WipeZeros));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    CreateDirectoryW(d.File(L"sub").c_str(), nullptr);
+    EXPECT_FALSE(OvFile::WipeDelete(d.File(L"sub").c_str(), WipeZeros));
+    EXPECT_TRUE(Exists(d.File(L"sub")));
+}
+
+TEST(OvFileWipe, ALinkIsNeverWrittenThrough)
+{
+    zt::TempDir d(L"wp");
+    CreateDirectoryW(d.File(L"target").c_str(), nullptr);
+    zt::WriteFileBytes(d.File(L"target\\inside.txt"), "untouched");
+    std::wstring link = d.File(L"link");
+    ASSERT_TRUE(ft::MakeUnixLink(d.File(L"target"), link));
+    DWORD a = GetFileAttributesW(link.c_str());
+    ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), a & 0x410);
+    int ok = OvFile::WipeDelete(link.c_str(), WipeThreePass);
+    // Windows removes the link itself. Wine's RemoveDirectoryW follows a Unix link and refuses the
+    // non-empty target, so the link stays; either way the target keeps everything.
+    if (ok)
+        EXPECT_FALSE(Exists(link));
+    else
+        EXPECT_EQ((DWORD)ERROR_DIR_NOT_EMPTY, GetLastError());
+    EXPECT_EQ("untouched", zt::ReadFileBytes(d.File(L"target\\inside.txt")));
+    zt::Run(L"start.exe /wait /unix /bin/rm -f \"" + zt::Widen(ft::UnixPath(link)) + L"\"", 15000);
+}
