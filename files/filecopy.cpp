@@ -1,5 +1,6 @@
 // Copying and comparing single files and copy lists.
 #include "files/ovfile.h"
+#include "foundation/paths.h"
 #include <shlobj.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,11 +30,8 @@ ULONGLONG FileVersionOf(const wchar_t* path)
 
 bool IsProgramFile(const wchar_t* path)
 {
-    const wchar_t* dot = wcsrchr(path, L'.');
-    const wchar_t* sep = wcspbrk(dot ? dot : path, L"\\/");
-    if (!dot || sep)
-        return false;
-    return !_wcsicmp(dot, L".exe") || !_wcsicmp(dot, L".dll") || !_wcsicmp(dot, L".sys");
+    const wchar_t* ext = LocateFileExt(path);
+    return ext && (!_wcsicmp(ext, L".exe") || !_wcsicmp(ext, L".dll") || !_wcsicmp(ext, L".sys"));
 }
 
 int Fail(DWORD e)
