@@ -1,6 +1,8 @@
 // Public headers of the files subsystem.
 #pragma once
 #include "foundation/api.h"
+#include "files/volumes.h"
+#include "files/versions.h"
 #include "files/filter.h"
 #include "files/corefile.h"
 #include "files/ovfile.h"

@@ -437,8 +437,10 @@ unsigned long RegKey::GetDword(const wchar_t* name, unsigned long def)
 {
     DWORD type = 0, value = 0, size = sizeof(value);
     LONG rc = RegQueryValueExW(Live(key), name, nullptr, &type, (BYTE*)&value, &size);
-    if (rc == ERROR_SUCCESS && size == sizeof(value) && (type == REG_DWORD || type == REG_BINARY))
+    if (rc == ERROR_SUCCESS && size == sizeof(value) && (type == REG_DWORD || type == REG_BINARY)) {
+        SetLastError(ERROR_SUCCESS);   // lets a caller tell a stored value equal to def from a missing one
         return value;
+    }
     SetLastError(rc != ERROR_SUCCESS ? rc : ERROR_INVALID_DATA);
     return def;
 }

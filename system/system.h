@@ -1,3 +1,6 @@
 // Public headers of the system subsystem.
 #pragma once
 #include "foundation/api.h"
+#include "system/winversion.h"
+#include "system/sessions.h"
+#include "system/users.h"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# SHA-1 throughput: SHA1_Calc over 256 MiB in memory against BCryptHash (same process, under Wine)
+# and against `openssl speed -evp sha1` run natively on the same machine.
+set -u
+out="$(wine "$ZELVN_BIN/sha1bench.exe" | tr -d '\r')" || { echo "sha1bench failed"; exit 1; }
+val() { awk -v k="$1" '$1 == k { print $2 }' <<<"$out"; }
+calc=$(val calc_256MiB); bcrypt=$(val bcrypt_256MiB); cached=$(val update_16KiB); portable=$(val portable_256MiB)
+# openssl speed reports thousands of bytes per second ("k") for the 16 KiB block.
+ossl_line="$(openssl speed -evp sha1 -bytes 16384 -seconds 3 2>/dev/null | grep -i '^sha1' | tail -n 1)"
+ossl=$(awk '{ v = $NF; sub(/k$/, "", v); printf "%.0f", v / 1000 }' <<<"$ossl_line")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+echo "CPU SHA extensions in use: $(val cpu_extensions)"
+printf '%-44s %8s MB/s\n' "SHA1_Calc, 256 MiB in memory" "$calc" \
+  "BCryptHash, 256 MiB in memory (Wine)" "$bcrypt" \
+  "SHA1_Update, 16 KiB blocks in cache" "$cached" \
+  "openssl speed -evp sha1, 16 KiB (native)" "$ossl" \
+  "SHA1_Calc, portable path, 256 MiB" "$portable"
+echo "ratio SHA1_Calc / BCryptHash:                     $(ratio "$calc" "$bcrypt")"
+echo "ratio SHA1_Calc 256 MiB / OpenSSL:                $(ratio "$calc" "$ossl")"
+echo "ratio SHA1_Update 16 KiB / OpenSSL 16 KiB:        $(ratio "$cached" "$ossl")   (target >= 0.9)"
+echo "ratio portable / OpenSSL:                         $(ratio "$portable" "$ossl")"

@@ -1,0 +1,329 @@
+#include "settings/xmltree.h"
+#include "settings/xmlpriv.h"
+#include "foundation/resstr.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+enum {
+    kErrFrame = 21901,
+    kErrComment = 21902,
+    kErrSyntax = 21903,
+    kErrUnexpected = 21904,
+    kErrEquals = 21906,
+    kErrUnquoted = 21907,
+    kErrQuote = 21908,
+    kErrClosingTag = 21909,
+    kErrNoData = 21910,
+};
+
+inline bool IsNameFirst(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
+}
+
+inline bool IsNameChar(wchar_t c)
+{
+    return IsNameFirst(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
+}
+
+struct Entity {
+    const wchar_t* text;
+    unsigned len;
+    wchar_t ch;
+};
+
+const Entity kEntities[] = {
+    { L"&quot;", 6, L'"' }, { L"&apos;", 6, L'\'' }, { L"&lt;", 4, L'<' }, { L"&gt;", 4, L'>' }, { L"&amp;", 5, L'&' },
+};
+
+// Decodes the five named entities (without regard to case) of n characters; any other "&"
+// stays as it is.
+wchar_t* Decode(const wchar_t* s, size_t n)
+{
+    if (!wmemchr(s, L'&', n))
+        return xmlpriv::Dup(s, n);
+    wchar_t* d = (wchar_t*)malloc((n + 1) * sizeof(wchar_t));
+    if (!d)
+        return nullptr;
+    wchar_t* o = d;
+    for (size_t i = 0; i < n;) {
+        if (s[i] == L'&') {
+            bool done = false;
+            for (const Entity& e : kEntities)
+                if (n - i >= e.len && _wcsnicmp(s + i, e.text, e.len) == 0) {
+                    *o++ = e.ch;
+                    i += e.len;
+                    done = true;
+                    break;
+                }
+            if (done)
+                continue;
+        }
+        *o++ = s[i++];
+    }
+    *o = 0;
+    return d;
+}
+
+} // namespace
+
+// One parse: the line counter and the first error.
+struct XmlParser {
+    int line = 1;
+    int err = 0;
+    const wchar_t* errPos = nullptr;
+
+    bool Fail(int id, const wchar_t* at)
+    {
+        if (!err) {
+            err = id;
+            errPos = at;
+        }
+        return false;
+    }
+
+    // White space and comments.
+    bool SkipWhiteSpace(const wchar_t*& p)
+    {
+        for (;;) {
+            wchar_t c = *p;
+            if (c == L' ' || c == L'\t' || c == L'\r')
+                ++p;
+            else if (c == L'\n') {
+                ++line;
+                ++p;
+            } else if (c == L'<' && p[1] == L'!' && p[2] == L'-' && p[3] == L'-') {
+                const wchar_t* start = p;
+                p += 4;
+                for (;;) {
+                    if (!*p) {
+                        p = start;
+                        return Fail(kErrComment, start);
+                    }
+                    if (*p == L'\n')
+                        ++line;
+                    else if (*p == L'-' && p[1] == L'-' && p[2] == L'>') {
+                        p += 3;
+                        break;
+                    }
+                    ++p;
+                }
+            } else
+                return true;
+        }
+    }
+
+    // Elements of one level until its end tag (1, p at its "<"), the end of the text at the top
+    // level (2), or an error (0).
+    int ParseLevel(XmlTree* tree, const wchar_t*& p, int depth)
+    {
+        bool top = depth == 0;
+        for (;;) {
+            if (!SkipWhiteSpace(p))
+                return 0;
+            if (!*p) {
+                if (top)
+                    return 2;
+                return Fail(kErrClosingTag, p);
+            }
+            if (*p != L'<')
+                return Fail(top ? kErrSyntax : kErrUnexpected, p);
+            const wchar_t* q = p + 1;
+            int lineAtTag = line;
+            if (!SkipWhiteSpace(q))
+                return 0;
+            if (*q == L'/') {
+                if (top)
+                    return Fail(kErrSyntax, p);
+                line = lineAtTag;
+                return 1;
+            }
+            if (!ParseElement(tree, q, depth))
+                return 0;
+            p = q;
+        }
+    }
+
+    // One element from its name (p just after "<" and white space) to after its end.
+    bool ParseElement(XmlTree* tree, const wchar_t*& p, int depth)
+    {
+        const wchar_t* q = p;
+        if (!IsNameFirst(*q))
+            return Fail(depth == 0 ? kErrSyntax : kErrUnexpected, q);
+        const wchar_t* nameStart = q;
+        while (IsNameChar(*q))
+            ++q;
+        size_t nameLen = q - nameStart;
+        XmlTreeItem* item = tree->CreateTreeItem(nullptr, nullptr);
+        if (!item)
+            return Fail(kErrSyntax, nameStart);
+        item->name = xmlpriv::Dup(nameStart, nameLen);
+        POS pos = tree->AddTail(item);
+
+        for (;;) {
+            const wchar_t* before = q;
+            if (!SkipWhiteSpace(q))
+                return false;
+            if (*q == L'/') {
+                if (q[1] != L'>')
+                    return Fail(kErrUnexpected, q);
+                p = q + 2;
+                return true;
+            }
+            if (*q == L'>') {
+                ++q;
+                break;
+            }
+            if (q == before || !IsNameFirst(*q))
+                return Fail(kErrUnexpected, q);
+            const wchar_t* an = q;
+            while (IsNameChar(*q))
+                ++q;
+            const wchar_t* anEnd = q;
+            if (!SkipWhiteSpace(q))
+                return false;
+            if (*q != L'=')
+                return Fail(kErrEquals, q);
+            ++q;
+            if (!SkipWhiteSpace(q))
+                return false;
+            if (*q != L'"' && *q != L'\'')
+                return Fail(kErrUnquoted, q);
+            wchar_t quote = *q++;
+            const wchar_t* vs = q;
+            int l = line;
+            while (*q && *q != quote) {
+                if (*q == L'\n')
+                    ++l;
+                ++q;
+            }
+            if (!*q)
+                return Fail(kErrQuote, vs - 1);
+            line = l;
+            XmlAttrib* a = new XmlAttrib();
+            a->name = xmlpriv::Dup(an, anEnd - an);
+            a->value = Decode(vs, q - vs);
+            item->attribs.AddTail(a);
+            ++q;
+        }
+
+        // Children when the next thing after white space is a start tag, text otherwise.
+        const wchar_t* c = q;
+        int lineAtContent = line;
+        if (!SkipWhiteSpace(c))
+            return false;
+        if (*c == L'<' && c[1] != L'/') {
+            if (depth + 1 >= XmlTree::MaxDepth)
+                return Fail(kErrSyntax, c);
+            XmlTree* child = (XmlTree*)tree->AddChild(pos);
+            if (!child)
+                return Fail(kErrSyntax, c);
+            if (ParseLevel(child, c, depth + 1) != 1)
+                return false;
+            q = c;
+        } else {
+            line = lineAtContent;
+            const wchar_t* ts = q;
+            while (*q && *q != L'<') {
+                if (*q == L'\n')
+                    ++line;
+                ++q;
+            }
+            if (!*q)
+                return Fail(kErrClosingTag, ts);
+            item->body = Decode(ts, q - ts);
+        }
+
+        // The end tag: "<", white space, "/", white space, the exact name, white space, ">".
+        if (*q != L'<')
+            return Fail(kErrUnexpected, q);
+        ++q;
+        if (!SkipWhiteSpace(q))
+            return false;
+        if (*q != L'/')
+            return Fail(kErrUnexpected, q);
+        ++q;
+        if (!SkipWhiteSpace(q))
+            return false;
+        if (wcsncmp(q, nameStart, nameLen) != 0 || IsNameChar(q[nameLen]))
+            return Fail(kErrUnexpected, q);
+        q += nameLen;
+        if (!SkipWhiteSpace(q))
+            return false;
+        if (*q != L'>')
+            return Fail(kErrUnexpected, q);
+        p = q + 1;
+        return true;
+    }
+};
+
+int XmlTree::Get(HWND owner, const wchar_t*& text)
+{
+    XmlParser ps;
+    const wchar_t* p = text ? text : L"";
+    if (*p == 0xFEFF)
+        ++p;
+    const wchar_t* start = p;
+
+    // The prolog: whole lines up to the one that, after white space and comments, begins with a
+    // start tag.
+    const wchar_t* ls = p;
+    const wchar_t* first = nullptr;
+    bool ok = true;
+    for (;;) {
+        const wchar_t* q = ls;
+        int l = ps.line;
+        if (!ps.SkipWhiteSpace(q)) {
+            ok = false;
+            p = q;
+            break;
+        }
+        if (*q == L'<' && IsNameFirst(q[1])) {
+            first = q;
+            break;
+        }
+        ps.line = l;
+        const wchar_t* nl = wcschr(ls, L'\n');
+        if (!nl) {
+            ps.Fail(kErrNoData, ls);
+            ok = false;
+            p = ls + wcslen(ls);
+            break;
+        }
+        ++ps.line;
+        ls = nl + 1;
+    }
+    if (first) {
+        size_t n = ls - start;
+        if (n && start[n - 1] == L'\n')
+            --n;
+        if (n && start[n - 1] == L'\r')
+            --n;
+        free(prolog);
+        prolog = xmlpriv::Dup(start, n);
+        p = first;
+        ok = ps.ParseLevel(this, p, 0) == 2;
+    }
+    line = ps.line;
+    text = ok ? p : (ps.errPos ? ps.errPos : p);
+    if (ok)
+        return 1;
+    if (!quiet) {
+        if (ps.err == kErrNoData)
+            Msg(owner, MB_ICONERROR, MSGTEXT(-kErrNoData));
+        else {
+            wchar_t excerpt[21];
+            const wchar_t* e = ps.errPos ? ps.errPos : p;
+            int i = 0;
+            while (i < 20 && e[i]) {
+                excerpt[i] = e[i];
+                ++i;
+            }
+            excerpt[i] = 0;
+            ResStr what(-ps.err);
+            MsgFmt(owner, MB_ICONERROR, -kErrFrame, ps.line, (const wchar_t*)what, excerpt);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The export table of zelvn64.dll: the classes and functions under their own names (g++ mangles
+# them as <length><name>), and the SHA-1 functions as plain, undecorated names.
+set -u
+dll="$1"
+table="$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')"
+[ -n "$table" ] || { echo "no export table in $dll"; exit 1; }
+fail=0
+for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty; do
+  grep -Eq "\] $n\$" <<<"$table" || { echo "missing plain export: $n"; fail=1; }
+done
+names="
+GetMyProductInfo ProductInfo MyProductInfo AppInstance ResStr ResStrFmt LoadFileResource DLL_Loader
+CoInit CoInitEx LastErrorPreserver ErrorModeSuppressor NoFloppyDiskError OvWaitCursor MousePOINT
+PostCommand SendCommand PostMsg SendMsg IsKeyPressed IsKeyToggled IsMouseButtonPressed SendMyCompanyMsg
+GetModuleFNameExt GetSatellitePath GetLocalPathDir GetLocalFolder
+EnterApp LeaveApp GetAppInstance GetComponent ConvertResourceId GetAppRootKey SetAppRootKey PushAppRootKey
+PopAppRootKey IsSameVersion BroadcastMyMessage PostMyMessage SendMyMessage MakeTitleLong
+IsSep IsWhiteChar IsAlphaChar IsNumChar IsAlphaNumChar IsHexChar IsPunctuationChar IsMiscChar IsPrintableChar
+IsMiscVK IsValidDrive IsFloppyDrive GetDriveLetter mb2wcANSI wc2mbANSI mb2wcOEM wc2mbOEM utf82wc wc2utf8 wcslen
+CVT T_W T_CA A_T T_A CharAt IncPsz PszInc DecPsz CharCopy CharAdd StrCopy CopyStr CopyStrZ
+MultiStr AddStr AddStrZ AddChar AddZ Start Finish IsEmpty Free
+CharToLower CharToUpper StrToLower StrToUpper StrCapitalizeAll StrTrimW TrimStr StrErase MakeStrPrintable StrRot13
+ReverseUnicodeBytes FindChar StrCharCount StrCountChars IsNumStr StrStartsWith StrFindInList GetLineCount IsMemSetTo
+StrTokEx GetToken GetTokenCount BinToHex HexToCode HexToChar HexToBin StrToHex HexToStr StrAllocCopy StrRealloc
+StoreStr StoreUInt StoreBin LoadStr LoadUInt LoadBin CountBits SetBitsBool SetBitsMask StrAppendTextFmt
+GetTextRemaining ShellSubclass Initialize IsReady Set Remove Default ShellSubclasser Subclass Unsubclass
+IsSubclassed OnWndMsg SetWndPropText_Win2K Subclass_Win2K Unsubclass_Win2K ShellSubclasserProc
+ShellSubclasserWndProc_Win2K"
+for n in $names; do
+  grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
+done
+# The SHA-1 functions must not also appear mangled.
+grep -q "SHA1_InitP" <<<"$table" && { echo "SHA1_Init is exported mangled"; fail=1; }
+[ $fail -eq 0 ] && echo "exports ok: $(grep -c '\] ' <<<"$table") names"
+exit $fail
