@@ -1,5 +1,6 @@
 #include "files/walk.h"
 #include "files/corefile.h"
+#include "files/volumes.h"
 #include "foundation/paths.h"
 #include <shlobj.h>
 #include <stdlib.h>
@@ -268,9 +269,8 @@ int FileEnum::Start(const wchar_t* path, const wchar_t* mask)
     if (h == INVALID_HANDLE_VALUE)
         return 0;
     hFind = h;
-    wchar_t volume[MAX_PATH], fsName[MAX_PATH];
-    if (GetVolumePathNameW(path, volume, MAX_PATH) &&
-        GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, nullptr, fsName, MAX_PATH))
+    wchar_t fsName[MAX_PATH];
+    if (GetFileSysName(path, fsName, MAX_PATH))
         fsKind = IsFileSysUNC(fsName);
     if (!(flags & WithDotEntries) && IsDotEntry())
         return Next();
