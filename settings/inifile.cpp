@@ -1,5 +1,7 @@
 #include "settings/inifile.h"
 #include "foundation/strings_cursor.h"
+#include "foundation/format.h"
+#include "settings/regkey.h"
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
@@ -205,3 +207,38 @@ void IniFile::WriteVar(wchar_t*& cursor, const wchar_t* name, const wchar_t* val
     CopyStr(cursor, L"\r\n", count);
 }
 
+
+int IniFile::FindBootFile(const wchar_t* name)
+{
+    wchar_t* found = nullptr;
+    if (!FindBootFile(name, found))
+        return 0;
+    free(path);
+    path = found;
+    return 1;
+}
+
+int IniFile::FindBootFile(const wchar_t* name, wchar_t*& out)
+{
+    if (!name)
+        return 0;
+    RegKey key(RegKey::sz_HKLM_WinCurVer, L"Setup", 0);
+    wchar_t dir[40];
+    if (!key.IsReady() || key.GetStr(L"BootDir", dir, 40, nullptr) <= 0)
+        return 0;
+    wchar_t joined[20];
+    // A cut name would be another file: refuse what does not fit.
+    if (wcslen(dir) + 1 + wcslen(name) > 19)
+        return 0;
+    FormatStr(joined, 20, L"%s\\%s", dir, name);
+    DWORD a = GetFileAttributesW(joined);
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    size_t n = wcslen(joined) + 1;
+    wchar_t* copy = (wchar_t*)malloc(n * sizeof(wchar_t));
+    if (!copy)
+        return 0;
+    memcpy(copy, joined, n * sizeof(wchar_t));
+    out = copy;
+    return 1;
+}

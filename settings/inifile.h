@@ -20,6 +20,11 @@ public:
     const wchar_t* GetPath() const;
     void SetPath(const wchar_t* path);
 
+    // name in the boot folder of the system ("BootDir"), when the file exists: the object's path
+    // or out becomes a new copy. The joined name may hold at most 19 characters.
+    int FindBootFile(const wchar_t* name);
+    static int FindBootFile(const wchar_t* name, wchar_t*& out);
+
     int ReadData();
     int ReadAll(const wchar_t* text, unsigned length);
     int WriteData();

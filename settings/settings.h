@@ -9,3 +9,7 @@
 #include "settings/ovopts.h"
 #include "settings/iniparser.h"
 #include "settings/inifile.h"
+#include "settings/regxml.h"
+#include "settings/settingsxfer.h"
+#include "settings/boolopts.h"
+#include "settings/policies.h"
