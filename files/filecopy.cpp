@@ -1,5 +1,7 @@
 // Copying and comparing single files and copy lists.
 #include "files/ovfile.h"
+#include "files/versions.h"
+#include "foundation/paths.h"
 #include <shlobj.h>
 #include <stdlib.h>
 #include <string.h>
@@ -7,33 +9,10 @@
 
 namespace {
 
-// The fixed file version of the version resource, most significant half first; 0 when there is none.
-ULONGLONG FileVersionOf(const wchar_t* path)
-{
-    DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeW(path, &ignored);
-    if (!size)
-        return 0;
-    void* data = malloc(size);
-    if (!data)
-        return 0;
-    ULONGLONG v = 0;
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT len = 0;
-    if (GetFileVersionInfoW(path, 0, size, data) && VerQueryValueW(data, L"\\", (void**)&info, &len) && info &&
-        len >= sizeof(*info))
-        v = ((ULONGLONG)info->dwFileVersionMS << 32) | info->dwFileVersionLS;
-    free(data);
-    return v;
-}
-
 bool IsProgramFile(const wchar_t* path)
 {
-    const wchar_t* dot = wcsrchr(path, L'.');
-    const wchar_t* sep = wcspbrk(dot ? dot : path, L"\\/");
-    if (!dot || sep)
-        return false;
-    return !_wcsicmp(dot, L".exe") || !_wcsicmp(dot, L".dll") || !_wcsicmp(dot, L".sys");
+    const wchar_t* ext = LocateFileExt(path);
+    return ext && (!_wcsicmp(ext, L".exe") || !_wcsicmp(ext, L".dll") || !_wcsicmp(ext, L".sys"));
 }
 
 int Fail(DWORD e)
@@ -95,7 +74,7 @@ int OvFile::Copy(const wchar_t* destination, const wchar_t* source, unsigned lon
     }
 
     if (!(flags & CopyNoVersionCheck) && IsProgramFile(source) && CoreFile::CanFind(destination)) {
-        ULONGLONG vs = FileVersionOf(source), vd = FileVersionOf(destination);
+        ULONGLONG vs = GetFileVersion(source), vd = GetFileVersion(destination);
         if (vs && vd) {
             if (vd < vs && compare)
                 return Fail(ERROR_INVALID_DATA);

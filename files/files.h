@@ -7,3 +7,5 @@
 #include "files/corefile.h"
 #include "files/ovfile.h"
 #include "files/ovfilestream.h"
+#include "files/filetimecompare.h"
+#include "files/walk.h"

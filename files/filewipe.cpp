@@ -1,5 +1,6 @@
 // Wiping: overwrite, rename to meaningless names, delete.
 #include "files/ovfile.h"
+#include "foundation/paths.h"
 #include <shlobj.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,16 +14,6 @@ int Fail(DWORD e)
 {
     SetLastError(e);
     return 0;
-}
-
-// Where the last path component begins.
-size_t NameStart(const wchar_t* path)
-{
-    size_t start = 0;
-    for (size_t i = 0; path[i]; ++i)
-        if (path[i] == L'\\' || path[i] == L'/' || (path[i] == L':' && i == 1))
-            start = i + 1;
-    return start;
 }
 
 void Notify(const wchar_t* path)
@@ -45,7 +36,7 @@ int OvFile::WipeRename(wchar_t* path)
 {
     if (!path)
         return Fail(ERROR_INVALID_PARAMETER);
-    size_t folder = NameStart(path);
+    size_t folder = (size_t)(LocateFileName(path) - path);
     int n = 258 - (int)folder;
     if (n <= 0 || !path[folder])
         return Fail(ERROR_FILENAME_EXCED_RANGE);

@@ -15,3 +15,8 @@
 #include "foundation/cmdline.h"
 #include "foundation/buffers.h"
 #include "foundation/memstream.h"
+#include "foundation/ovlist.h"
+#include "foundation/strlist.h"
+#include "foundation/ovhistlist.h"
+#include "foundation/ovtree.h"
+#include "foundation/homedir.h"

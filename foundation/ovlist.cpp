@@ -1,107 +1,236 @@
 #include "foundation/ovlist.h"
-#include <stdlib.h>
 
-OvList::OvList() : head(nullptr), tail(nullptr), count(0), cbData(0), callback(nullptr) {}
+OvList::OvList() : head(nullptr), tail(nullptr), count(0), callbackData(0), callback(nullptr), none(nullptr) {}
+
+OvList::OvList(OvList&& o) noexcept
+    : head(o.head), tail(o.tail), count(o.count), callbackData(o.callbackData), callback(o.callback), none(nullptr)
+{
+    o.head = o.tail = nullptr;
+    o.count = 0;
+}
+
+OvList& OvList::operator=(OvList&& o) noexcept
+{
+    if (this != &o) {
+        RemoveAll();
+        head = o.head;
+        tail = o.tail;
+        count = o.count;
+        callbackData = o.callbackData;
+        callback = o.callback;
+        o.head = o.tail = nullptr;
+        o.count = 0;
+    }
+    return *this;
+}
+
+// Derived lists with nodes of their own remove them in their own destructors: here the
+// virtual DeleteNode is already the base's.
 OvList::~OvList() { RemoveAll(); }
-OvList::OvNode* OvList::CreateNode() { return (OvNode*)malloc(sizeof(OvNode)); }
-void OvList::DeleteNode(void* node) { free(node); }
-void OvList::SetCallback(ULONG_PTR data, CallBack cb) { cbData = data; callback = cb; }
+
+OvList::OvNode* OvList::CreateNode() { return new OvNode(); }
+
+void OvList::DeleteNode(void* node) { delete static_cast<OvNode*>(node); }
+
+void OvList::SetCallback(ULONG_PTR data, CallBack cb)
+{
+    callbackData = data;
+    callback = cb;
+}
+
 int OvList::GetCount() const { return count; }
 int OvList::IsEmpty() const { return count == 0; }
-POS OvList::GetHeadPos() const { return (POS)head; }
-POS OvList::GetTailPos() const { return (POS)tail; }
+
+void*& OvList::GetHead()
+{
+    none = nullptr;
+    return head ? head->element : none;
+}
+
+void*& OvList::GetTail()
+{
+    none = nullptr;
+    return tail ? tail->element : none;
+}
+
+void* OvList::GetHead() const { return head ? head->element : nullptr; }
+void* OvList::GetTail() const { return tail ? tail->element : nullptr; }
+POS OvList::GetHeadPos() const { return Pos(head); }
+POS OvList::GetTailPos() const { return Pos(tail); }
 
 void*& OvList::GetNext(POS& pos)
 {
-    OvNode* n = (OvNode*)pos;
-    pos = (POS)n->next;
-    return n->data;
+    OvNode* n = Node(pos);
+    if (!n) {
+        none = nullptr;
+        return none;
+    }
+    pos = Pos(n->next);
+    return n->element;
 }
 
 void*& OvList::GetPrev(POS& pos)
 {
-    OvNode* n = (OvNode*)pos;
-    pos = (POS)n->prev;
-    return n->data;
+    OvNode* n = Node(pos);
+    if (!n) {
+        none = nullptr;
+        return none;
+    }
+    pos = Pos(n->prev);
+    return n->element;
 }
 
-void* OvList::GetAt(POS pos) const { return ((OvNode*)pos)->data; }
-void OvList::SetAt(POS pos, void* e) { ((OvNode*)pos)->data = e; }
+void* OvList::GetAt(POS pos) const { return pos ? Node(pos)->element : nullptr; }
+
+void OvList::SetAt(POS pos, void* element)
+{
+    if (pos)
+        Node(pos)->element = element;
+}
 
 OvList::OvNode* OvList::NewNode(OvNode* prev, OvNode* next)
 {
     OvNode* n = CreateNode();
-    if (!n)
-        return nullptr;
     n->prev = prev;
     n->next = next;
-    n->data = nullptr;
+    n->element = nullptr;
     ++count;
     return n;
 }
 
-void OvList::FreeNode(OvNode* n)
+void OvList::FreeNode(OvNode* node)
 {
     if (callback)
-        callback(cbData, 1, n->data);
-    DeleteNode(n);
+        callback(callbackData, 1, node->element);
+    DeleteNode(node);
     --count;
 }
 
-POS OvList::AddHead(void* e) { return InsertBefore((POS)head, e); }
-POS OvList::AddTail(void* e) { return InsertAfter((POS)tail, e); }
-
-POS OvList::InsertBefore(POS pos, void* e)
+void OvList::Unlink(OvNode* n)
 {
-    OvNode* at = pos ? (OvNode*)pos : head;
-    OvNode* prev = at ? at->prev : nullptr;
-    OvNode* n = NewNode(prev, at);
-    if (!n)
-        return nullptr;
-    n->data = e;
-    if (prev) prev->next = n; else head = n;
-    if (at) at->prev = n; else tail = n;
-    return (POS)n;
+    if (n->prev)
+        n->prev->next = n->next;
+    else
+        head = n->next;
+    if (n->next)
+        n->next->prev = n->prev;
+    else
+        tail = n->prev;
+    n->prev = n->next = nullptr;
 }
 
-POS OvList::InsertAfter(POS pos, void* e)
-{
-    OvNode* at = pos ? (OvNode*)pos : tail;
-    OvNode* next = at ? at->next : nullptr;
-    OvNode* n = NewNode(at, next);
-    if (!n)
-        return nullptr;
-    n->data = e;
-    if (at) at->next = n; else head = n;
-    if (next) next->prev = n; else tail = n;
-    return (POS)n;
-}
+POS OvList::AddHead(void* element) { return InsertBefore(Pos(head), element); }
+POS OvList::AddTail(void* element) { return InsertAfter(Pos(tail), element); }
 
-void OvList::RemoveAt(POS& pos)
+void OvList::AddHead(OvList* other)
 {
-    OvNode* n = (OvNode*)pos;
-    if (!n)
+    if (!other)
         return;
-    pos = (POS)n->next;
-    if (n->prev) n->prev->next = n->next; else head = n->next;
-    if (n->next) n->next->prev = n->prev; else tail = n->prev;
-    FreeNode(n);
+    // Walking backwards from the other's tail keeps the order; counting first makes adding a
+    // list to itself end.
+    OvNode* n = other->tail;
+    for (int left = other->count; left > 0 && n; --left) {
+        OvNode* prev = n->prev;
+        AddHead(n->element);
+        n = prev;
+    }
+}
+
+void OvList::AddTail(OvList* other)
+{
+    if (!other)
+        return;
+    OvNode* n = other->head;
+    for (int left = other->count; left > 0 && n; --left) {
+        OvNode* next = n->next;
+        AddTail(n->element);
+        n = next;
+    }
+}
+
+POS OvList::InsertBefore(POS pos, void* element)
+{
+    OvNode* at = Node(pos) ? Node(pos) : head;
+    OvNode* n = NewNode(at ? at->prev : nullptr, at);
+    n->element = element;
+    if (n->prev)
+        n->prev->next = n;
+    else
+        head = n;
+    if (at)
+        at->prev = n;
+    else
+        tail = n;
+    return Pos(n);
+}
+
+POS OvList::InsertAfter(POS pos, void* element)
+{
+    OvNode* at = Node(pos) ? Node(pos) : tail;
+    OvNode* n = NewNode(at, at ? at->next : nullptr);
+    n->element = element;
+    if (n->next)
+        n->next->prev = n;
+    else
+        tail = n;
+    if (at)
+        at->next = n;
+    else
+        head = n;
+    return Pos(n);
+}
+
+POS OvList::MoveAfter(POS pos, POS after)
+{
+    OvNode* n = Node(pos);
+    OvNode* a = Node(after);
+    if (!n || n == a || n->prev == a)
+        return pos;
+    Unlink(n);
+    n->prev = a;
+    n->next = a ? a->next : head;
+    if (n->next)
+        n->next->prev = n;
+    else
+        tail = n;
+    if (a)
+        a->next = n;
+    else
+        head = n;
+    return pos;
 }
 
 void* OvList::RemoveHead()
 {
-    void* e = head->data;
-    POS p = (POS)head;
-    RemoveAt(p);
+    if (!head)
+        return nullptr;
+    OvNode* n = head;
+    void* e = n->element;
+    Unlink(n);
+    FreeNode(n);
     return e;
 }
 
 void* OvList::RemoveTail()
 {
-    void* e = tail->data;
-    POS p = (POS)tail;
-    RemoveAt(p);
+    if (!tail)
+        return nullptr;
+    OvNode* n = tail;
+    void* e = n->element;
+    Unlink(n);
+    FreeNode(n);
     return e;
+}
+
+void OvList::RemoveAt(POS& pos)
+{
+    OvNode* n = Node(pos);
+    if (!n)
+        return;
+    OvNode* next = n->next;
+    Unlink(n);
+    FreeNode(n);
+    pos = Pos(next);
 }
 
 void OvList::RemoveAll()
@@ -112,76 +241,29 @@ void OvList::RemoveAll()
 
 int OvList::GetIndex(POS pos) const
 {
-    if (!pos)
+    OvNode* n = Node(pos);
+    if (!n)
         return -1;
     int i = 0;
-    for (OvNode* n = ((OvNode*)pos)->prev; n; n = n->prev)
+    for (OvNode* p = n->prev; p; p = p->prev)
         ++i;
     return i;
 }
 
 POS OvList::FindIndex(int i) const
 {
-    if (i < 0)
+    if (i < 0 || i >= count)
         return nullptr;
     OvNode* n = head;
-    while (n && i > 0) {
+    while (n && i-- > 0)
         n = n->next;
-        --i;
-    }
-    return (POS)n;
+    return Pos(n);
 }
 
-POS OvList::Find(void* e, POS after) const
+POS OvList::Find(void* element, POS after) const
 {
-    for (OvNode* n = after ? ((OvNode*)after)->next : head; n; n = n->next)
-        if (n->data == e)
-            return (POS)n;
+    for (OvNode* n = after ? Node(after)->next : head; n; n = n->next)
+        if (n->element == element)
+            return Pos(n);
     return nullptr;
-}
-
-OvTree::OvTree(OvTreeNode* p) : parent(p) {}
-OvTree::~OvTree() { RemoveAll(); }
-
-OvList::OvNode* OvTree::CreateNode()
-{
-    OvTreeNode* n = (OvTreeNode*)malloc(sizeof(OvTreeNode));
-    if (n) {
-        n->child = nullptr;
-        n->tree = this;
-    }
-    return n;
-}
-
-void OvTree::DeleteNode(void* node)
-{
-    OvTreeNode* n = (OvTreeNode*)node;
-    DeleteTree(n->child);
-    free(n);
-}
-
-OvTree* OvTree::CreateTree(OvTreeNode* p) { return new OvTree(p); }
-void OvTree::DeleteTree(void* t) { delete (OvTree*)t; }
-int OvTree::IsRoot() const { return parent == nullptr; }
-OvTree::OvTreeNode* OvTree::GetParent() const { return parent; }
-OvTree* OvTree::GetChild(POS pos) const { return pos ? ((OvTreeNode*)pos)->child : nullptr; }
-OvTree* OvTree::GetThisTree(POS pos) const { return pos ? ((OvTreeNode*)pos)->tree : nullptr; }
-
-OvTree* OvTree::AddChild(POS pos)
-{
-    OvTreeNode* n = (OvTreeNode*)pos;
-    if (!n)
-        return nullptr;
-    if (!n->child)
-        n->child = CreateTree(n);
-    return n->child;
-}
-
-void OvTree::RemoveChild(POS pos)
-{
-    OvTreeNode* n = (OvTreeNode*)pos;
-    if (n) {
-        DeleteTree(n->child);
-        n->child = nullptr;
-    }
 }

@@ -1,26 +1,39 @@
-// Doubly linked lists of untyped elements addressed by opaque positions, and trees of them.
+// The doubly linked list that carries every collection of the library.
 #pragma once
 #include "foundation/api.h"
 
-typedef struct POS__* POS;
+// An opaque position: a node of a list. Null means before the first or after the last node.
+struct POS__;
+typedef POS__* POS;
 
 class ZELVN_API OvList {
 public:
     struct OvNode {
         OvNode* next;
         OvNode* prev;
-        void* data;
+        void* element;
     };
+    // Called with code 1 for each element the list drops.
     typedef int (*CallBack)(ULONG_PTR data, unsigned code, void* element);
 
     OvList();
+    // Lists own their nodes: a copy would free them twice. Moving hands them over.
+    OvList(const OvList&) = delete;
+    OvList& operator=(const OvList&) = delete;
+    OvList(OvList&& other) noexcept;
+    OvList& operator=(OvList&& other) noexcept;
     virtual ~OvList();
     virtual OvNode* CreateNode();
     virtual void DeleteNode(void* node);
 
-    void SetCallback(ULONG_PTR data, CallBack cb);
+    void SetCallback(ULONG_PTR data, CallBack callback);
     int GetCount() const;
     int IsEmpty() const;
+    // On an empty list these give null (the reference form a null that writes go nowhere).
+    void*& GetHead();
+    void*& GetTail();
+    void* GetHead() const;
+    void* GetTail() const;
     POS GetHeadPos() const;
     POS GetTailPos() const;
     void*& GetNext(POS& pos);
@@ -29,8 +42,12 @@ public:
     void SetAt(POS pos, void* element);
     POS AddHead(void* element);
     POS AddTail(void* element);
+    void AddHead(OvList* other);
+    void AddTail(OvList* other);
     POS InsertBefore(POS pos, void* element);
     POS InsertAfter(POS pos, void* element);
+    POS MoveAfter(POS pos, POS after);
+    // Null on an empty list. When the callback freed the element, the pointer must not be used.
     void* RemoveHead();
     void* RemoveTail();
     void RemoveAt(POS& pos);
@@ -42,35 +59,16 @@ public:
 protected:
     OvNode* NewNode(OvNode* prev, OvNode* next);
     void FreeNode(OvNode* node);
+    static OvNode* Node(POS pos) { return reinterpret_cast<OvNode*>(pos); }
+    static POS Pos(OvNode* node) { return reinterpret_cast<POS>(node); }
 
     OvNode* head;
     OvNode* tail;
     int count;
-    ULONG_PTR cbData;
+    ULONG_PTR callbackData;
     CallBack callback;
-};
 
-class ZELVN_API OvTree : public OvList {
-public:
-    struct OvTreeNode : OvList::OvNode {
-        OvTree* child;
-        OvTree* tree;
-    };
-
-    OvTree(OvTreeNode* parent = nullptr);
-    ~OvTree() override;
-    OvNode* CreateNode() override;
-    void DeleteNode(void* node) override;
-    virtual OvTree* CreateTree(OvTreeNode* parent);
-    virtual void DeleteTree(void* tree);
-
-    int IsRoot() const;
-    OvTreeNode* GetParent() const;
-    OvTree* GetChild(POS pos) const;
-    OvTree* GetThisTree(POS pos) const;
-    OvTree* AddChild(POS pos);
-    void RemoveChild(POS pos);
-
-protected:
-    OvTreeNode* parent;
+private:
+    void* none;   // what the reference forms give when there is no element
+    void Unlink(OvNode* node);
 };

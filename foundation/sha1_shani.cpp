@@ -47,6 +47,8 @@ void Sha1BlocksShaNi(uint32_t state[5], const unsigned char* data, size_t blocks
     __m128i m[4];
     while (blocks--) {
         __m128i abcdSave = abcd, e0Save = e0;
+        // Large inputs come from memory: ask for the blocks a little ahead.
+        _mm_prefetch((const char*)data + 512, _MM_HINT_T0);
         for (int i = 0; i < 4; ++i)
             m[i] = _mm_shuffle_epi8(_mm_loadu_si128((const __m128i*)(data + 16 * i)), swap);
         SHANI_GROUP(0);  SHANI_GROUP(1);  SHANI_GROUP(2);  SHANI_GROUP(3);

@@ -1,5 +1,6 @@
 #include "settings/regkeyimpl.h"
 #include "foundation/format.h"
+#include "foundation/strings_cursor.h"
 #include <wchar.h>
 #include <string.h>
 
@@ -117,16 +118,7 @@ HKEY FindRoot(const wchar_t* s, size_t n)
 }
 
 // Appends text through the log's counting cursor.
-void LogText(const wchar_t* text)
-{
-    if (!text)
-        return;
-    for (; *text; ++text) {
-        if (RegKey::pszLog)
-            *RegKey::pszLog++ = *text;
-        ++RegKey::nLogSizeChars;
-    }
-}
+void LogText(const wchar_t* text) { CopyStr(RegKey::pszLog, text, RegKey::nLogSizeChars); }
 
 // Joins prefix and name with pszFmtPrefix; a name that does not fit is refused, never cut.
 int JoinPrefix(wchar_t (&out)[RegKey::MaxJoinedName + 1], const wchar_t* prefix, const wchar_t* name)
@@ -285,11 +277,8 @@ HKEY RegKey::OpenKey(const wchar_t* path, int create, int levels)
                 ++end;
         }
         LogText(L"[");
-        for (const wchar_t* q = path; q < end; ++q) {
-            if (RegKey::pszLog)
-                *RegKey::pszLog++ = *q;
-            ++RegKey::nLogSizeChars;
-        }
+        for (const wchar_t* q = path; q < end; ++q)
+            CharAdd(RegKey::pszLog, *q, RegKey::nLogSizeChars);
         LogText(L"]\r\n");
         return LogKey();
     }
@@ -877,9 +866,8 @@ unsigned RegKey::EndLog()
     bLogMode = 0;
     unsigned n = 0;
     if (nLogSizeChars) {
-        if (pszLog)
-            *pszLog++ = 0;
-        n = ++nLogSizeChars;
+        CharAdd(pszLog, L'\0', nLogSizeChars);
+        n = nLogSizeChars;
     }
     pszLog = nullptr;
     return n;

@@ -2,7 +2,7 @@
 // the five named entities and a prolog kept as raw text.
 #pragma once
 #include "foundation/api.h"
-#include "foundation/ovlist.h"
+#include "foundation/ovtree.h"
 
 class ZELVN_API XmlAttrib {
 public:

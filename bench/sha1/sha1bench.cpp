@@ -5,20 +5,23 @@
 #include <bcrypt.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <vector>
 
 namespace {
 
+// CPU time of this thread (user and kernel), the way `openssl speed` divides by its user time:
+// other load on the machine then does not count against either side.
 double Now()
 {
-    static LARGE_INTEGER f = [] {
-        LARGE_INTEGER x;
-        QueryPerformanceFrequency(&x);
-        return x;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)f.QuadPart;
+    FILETIME create, exit, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &create, &exit, &kernel, &user);
+    ULARGE_INTEGER k, u;
+    k.LowPart = kernel.dwLowDateTime;
+    k.HighPart = kernel.dwHighDateTime;
+    u.LowPart = user.dwLowDateTime;
+    u.HighPart = user.dwHighDateTime;
+    return (double)(k.QuadPart + u.QuadPart) / 1e7;
 }
 
 template <class F>
@@ -38,9 +41,11 @@ double BestMBps(size_t bytes, int rounds, F f)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const size_t size = 256u << 20;
+    // "cached": only the in-cache figure, for rounds interleaved with openssl by the script.
+    bool cachedOnly = argc > 1 && !strcmp(argv[1], "cached");
+    const size_t size = cachedOnly ? (1u << 20) : (256u << 20);
     std::vector<unsigned char> data(size);
     unsigned long long x = 0x9E3779B97F4A7C15ull;
     for (size_t i = 0; i < size; i += 8) {
@@ -50,8 +55,40 @@ int main()
         memcpy(&data[i], &x, 8);
     }
     unsigned char ours[20], sys[20];
+    if (cachedOnly) {
+        const size_t block = 16384, total = 1u << 30;
+        double cached = BestMBps(total, 2, [&] {
+            SHA1_CTX ctx;
+            SHA1_Init(&ctx);
+            for (size_t done = 0; done < total; done += block)
+                SHA1_Update(&ctx, data.data(), block);
+            SHA1_Final(&ctx, ours);
+        });
+        printf("update_16KiB %.0f\n", cached);
+        return 0;
+    }
 
-    double calc = BestMBps(size, 3, [&] { SHA1_Calc(ours, data.data(), size); });
+    // The memory's own ceiling: the same 256 MiB only read.
+    volatile unsigned long long sink = 0;
+    // Sixteen passes: one alone is too short for the CPU clock's 10 ms ticks. The base pointer is
+    // read anew each pass so the compiler cannot fold the passes into one.
+    const unsigned long long* volatile base = (const unsigned long long*)data.data();
+    double read = BestMBps(size * 16, 3, [&] {
+        unsigned long long acc = 0;
+        for (int pass = 0; pass < 16; ++pass) {
+            const unsigned long long* w = base;
+            for (size_t i = 0; i < size / 8; i += 4)
+                acc += w[i] ^ w[i + 1] ^ w[i + 2] ^ w[i + 3];
+        }
+        sink = acc;
+    });
+    (void)sink;
+
+    // Four whole calls a round, so that the CPU clock's ticks weigh little.
+    double calc = BestMBps(size * 4, 3, [&] {
+        for (int i = 0; i < 4; ++i)
+            SHA1_Calc(ours, data.data(), size);
+    });
 
     BCRYPT_ALG_HANDLE alg = nullptr;
     double bcrypt = 0;
@@ -81,10 +118,14 @@ int main()
     });
 
     SHA1_ForcePortable(1);
-    double portable = BestMBps(size, 1, [&] { SHA1_Calc(ours, data.data(), size); });
+    double portable = BestMBps(size * 2, 1, [&] {
+        SHA1_Calc(ours, data.data(), size);
+        SHA1_Calc(ours, data.data(), size);
+    });
     SHA1_ForcePortable(0);
 
     printf("cpu_extensions %d\n", SHA1_UsesCpuExtensions());
+    printf("read_256MiB %.0f\n", read);
     printf("calc_256MiB %.0f\n", calc);
     printf("bcrypt_256MiB %.0f\n", bcrypt);
     printf("update_16KiB %.0f\n", cached);

@@ -23,10 +23,12 @@ std::vector<std::wstring> QueryableRoots()
 // A drive letter nobody uses, mapped to a raw device name for the test's lifetime.
 class MappedDrive {
 public:
-    explicit MappedDrive(const std::wstring& target)
+    // Tests running at the same time look for letters from opposite ends of the alphabet.
+    explicit MappedDrive(const std::wstring& target, bool fromTheEnd = true)
     {
         DWORD mask = GetLogicalDrives();
-        for (wchar_t l = L'X'; l >= L'D'; --l) {
+        for (int i = 0; i < 21; ++i) {
+            wchar_t l = fromTheEnd ? (wchar_t)(L'X' - i) : (wchar_t)(L'D' + i);
             wchar_t dev[8] = { l, L':', 0 };
             wchar_t buf[512];
             if (!(mask & (1u << (l - L'A'))) && !QueryDosDeviceW(dev, buf, 512)) {
@@ -37,6 +39,8 @@ public:
         name[0] = letter;
         ok = letter && DefineDosDeviceW(DDD_RAW_TARGET_PATH, name, target.c_str());
         raw = target;
+        wchar_t now[512];
+        ok = ok && QueryDosDeviceW(name, now, 512) && target == now;
     }
     ~MappedDrive()
     {
@@ -107,7 +111,7 @@ TEST(Volumes, FileSystemAndLargestFile)
     wchar_t name[MAX_PATH];
     EXPECT_FALSE(GetFileSysName(L"relative", name, MAX_PATH));
     EXPECT_STREQ(L"", name);
-    MappedDrive unused(L"\\??\\UNC\\nowhere\\share");
+    MappedDrive unused(L"\\??\\UNC\\nowhere\\share", false);
     ASSERT_TRUE(unused.ok);
     std::wstring onIt = std::wstring(1, unused.letter) + L":\\x";
     EXPECT_EQ(0u, GetMaxFileSize(onIt.c_str()));

@@ -104,7 +104,11 @@ TEST(Paths, Drives)
         wchar_t root[4] = { (wchar_t)(L'A' + d), L':', L'\\', 0 };
         wchar_t path[8] = { (wchar_t)(L'a' + d), L':', L'/', L'x', 0 };
         SCOPED_TRACE(root);
-        EXPECT_EQ(GetDriveTypeW(root), GetDriveTypeFromPath(path));
+        // Another test may map or unmap a letter meanwhile: compare only what stayed the same.
+        UINT before = GetDriveTypeW(root);
+        UINT ours = GetDriveTypeFromPath(path);
+        if (before == GetDriveTypeW(root))
+            EXPECT_EQ(before, ours);
     }
     EXPECT_EQ(0u, GetDriveTypeFromPath(L"relative\\x"));
     EXPECT_EQ(0u, GetDriveTypeFromPath(L""));

@@ -809,6 +809,17 @@ TEST(RegKey, LogModeWritesLinesInsteadOfTheRegistry)
     EXPECT_STREQ(L"[HKCU\\Software\\Example]\r\nx=dword:000000FF\r\n", small);
     EXPECT_FALSE(zt::RegKeyExistsOutside(L"HKCU\\Software\\Example"));
 
+    // The parent form names the key it stops at; the joined form the whole path.
+    RegKey::StartLog(small);
+    {
+        RegKey k;
+        EXPECT_TRUE(k.OpenParent(L"HKLM\\Software\\A\\B", 1, 2));
+        EXPECT_TRUE(k.Open(L"HKCU\\Software", L"Sub", 1));
+    }
+    n = RegKey::EndLog();
+    EXPECT_STREQ(L"[HKLM\\Software]\r\n[HKCU\\Software\\Sub]\r\n", small);
+    EXPECT_EQ(wcslen(small) + 1, n);
+
     RegKey::StartLog(nullptr);
     EXPECT_EQ(0u, RegKey::EndLog());   // nothing logged
 }
