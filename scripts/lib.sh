@@ -14,6 +14,7 @@ need_packages() {
   command -v python3 >/dev/null || missing+=(python3)
   command -v xmllint >/dev/null || missing+=(libxml2-utils)
   command -v openssl >/dev/null || missing+=(openssl)
+  command -v bc >/dev/null || missing+=(bc)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
