@@ -36,5 +36,32 @@ inline bool MakeUnixLink(const std::wstring& target, const std::wstring& link)
     return false;
 }
 
+// Removes a Unix link as a link (rm never follows it).
+inline void RemoveUnixLink(const std::wstring& link)
+{
+    zt::Run(L"start.exe /wait /unix /bin/rm -f \"" + zt::Widen(UnixPath(link)) + L"\"", 15000);
+}
+
+inline bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A folder "<name>" in d, empty or holding inside.txt with content, and a Unix link "<name>.link" to it.
+struct LinkedFolder {
+    std::wstring target, link;
+    const char* content;
+    LinkedFolder(const zt::TempDir& d, const wchar_t* name, const char* text)
+        : target(d.File(name)), link(d.File(std::wstring(name) + L".link")), content(text)
+    {
+        CreateDirectoryW(target.c_str(), nullptr);
+        if (content)
+            zt::WriteFileBytes(target + L"\\inside.txt", content);
+    }
+    bool Link() const { return MakeUnixLink(target, link); }
+    // The target is still a plain folder with what it held.
+    bool Intact() const
+    {
+        return (GetFileAttributesW(target.c_str()) & 0x410) == FILE_ATTRIBUTE_DIRECTORY &&
+               (!content || zt::ReadFileBytes(target + L"\\inside.txt") == content);
+    }
+};
 
 } // namespace ft

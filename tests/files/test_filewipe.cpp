@@ -17,7 +17,6 @@ int Record(void* context, int pass, DWORD bytes)
     c->calls.push_back({pass, bytes, 0});
     return (int)c->calls.size() != c->stopAt;
 }
-bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 }
 
 TEST(OvFileWipe, PassesMethodsAndChunks)
@@ -34,7 +33,7 @@ TEST(OvFileWipe, PassesMethodsAndChunks)
     ctx.keep = d.File(L"keep.bin");
     ASSERT_TRUE(CreateHardLinkW(ctx.keep.c_str(), p.c_str(), nullptr));
     ASSERT_TRUE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 1, Record, &ctx));
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
     ASSERT_EQ(9u, ctx.calls.size());
     const DWORD sizes[3] = {131072, 131072, 37856};
     for (int i = 0; i < 9; ++i) {
@@ -87,12 +86,12 @@ TEST(OvFileWipe, WithoutPassesOnlyRenamesAndDeletes)
     ctx.keep = keep;
     EXPECT_TRUE(OvFile::WipeDelete(p.c_str(), WipeNone, 0, Record, &ctx));
     EXPECT_TRUE(ctx.calls.empty());
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
     EXPECT_EQ("plain", zt::ReadFileBytes(keep));
     // An empty file is wiped like any other.
     zt::WriteFileBytes(p, "");
     EXPECT_TRUE(OvFile::WipeDelete(p.c_str(), WipeZeros));
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
 }
 
 TEST(OvFileWipe, RenameToMeaninglessNames)
@@ -103,7 +102,7 @@ TEST(OvFileWipe, RenameToMeaninglessNames)
     wchar_t path[MAX_PATH];
     wcscpy(path, p.c_str());
     ASSERT_TRUE(OvFile::WipeRename(path));
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
     size_t folder = d.Path().size() + 1;
     EXPECT_EQ(0, wcsncmp(path, p.c_str(), folder));
     EXPECT_EQ(258u, wcslen(path));
@@ -156,25 +155,30 @@ TEST(OvFileWipe, BadInputLosesNothing)
     EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
     CreateDirectoryW(d.File(L"sub").c_str(), nullptr);
     EXPECT_FALSE(OvFile::WipeDelete(d.File(L"sub").c_str(), WipeZeros));
-    EXPECT_TRUE(Exists(d.File(L"sub")));
+    EXPECT_TRUE(ft::Exists(d.File(L"sub")));
 }
 
 TEST(OvFileWipe, ALinkIsNeverWrittenThrough)
 {
     zt::TempDir d(L"wp");
-    CreateDirectoryW(d.File(L"target").c_str(), nullptr);
-    zt::WriteFileBytes(d.File(L"target\\inside.txt"), "untouched");
-    std::wstring link = d.File(L"link");
-    ASSERT_TRUE(ft::MakeUnixLink(d.File(L"target"), link));
-    DWORD a = GetFileAttributesW(link.c_str());
-    ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), a & 0x410);
-    int ok = OvFile::WipeDelete(link.c_str(), WipeThreePass);
-    // Windows removes the link itself. Wine's RemoveDirectoryW follows a Unix link and refuses the
-    // non-empty target, so the link stays; either way the target keeps everything.
-    if (ok)
-        EXPECT_FALSE(Exists(link));
-    else
-        EXPECT_EQ((DWORD)ERROR_DIR_NOT_EMPTY, GetLastError());
-    EXPECT_EQ("untouched", zt::ReadFileBytes(d.File(L"target\\inside.txt")));
-    zt::Run(L"start.exe /wait /unix /bin/rm -f \"" + zt::Widen(ft::UnixPath(link)) + L"\"", 15000);
+    // An empty target matters: Wine's RemoveDirectoryW on the link would remove it.
+    const ft::LinkedFolder cases[] = {{d, L"full", "untouched"}, {d, L"empty", nullptr}};
+    for (const ft::LinkedFolder& c : cases) {
+        SCOPED_TRACE(zt::Narrow(c.target));
+        const std::wstring& link = c.link;
+        ASSERT_TRUE(c.Link());
+        DWORD a = GetFileAttributesW(link.c_str());
+        ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), a & 0x410);
+        int ok = OvFile::WipeDelete(link.c_str(), WipeThreePass);
+        // Windows removes the link itself. Wine gives the link's handles to its target, so the link
+        // cannot be removed alone and stays; either way the target keeps everything.
+        if (ok) {
+            EXPECT_FALSE(ft::Exists(link));
+        } else {
+            EXPECT_EQ((DWORD)ERROR_NOT_SUPPORTED, GetLastError());
+            EXPECT_TRUE(ft::Exists(link));
+        }
+        EXPECT_TRUE(c.Intact());
+        ft::RemoveUnixLink(link);
+    }
 }
