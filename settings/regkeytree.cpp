@@ -66,41 +66,6 @@ int DeleteSubkeys(HKEY h)
     return ok;
 }
 
-int DeleteValues(HKEY h)
-{
-    HeapBlock nameBlock(kValueNameCap * sizeof(wchar_t)), lastBlock(kValueNameCap * sizeof(wchar_t));
-    wchar_t* name = (wchar_t*)nameBlock.Get();
-    wchar_t* last = (wchar_t*)lastBlock.Get();
-    if (!name || !last) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    int haveLast = 0, ok = 1;
-    DWORD i = 0;
-    for (;;) {
-        DWORD n = kValueNameCap;
-        LONG rc = RegEnumValueW(h, i, name, &n, nullptr, nullptr, nullptr, nullptr);
-        if (rc == ERROR_NO_MORE_ITEMS)
-            break;
-        if (rc != ERROR_SUCCESS) {
-            ok = 0;
-            break;
-        }
-        if (haveLast && !wcscmp(name, last)) {
-            ok = 0;
-            ++i;
-            continue;
-        }
-        memcpy(last, name, (n + 1) * sizeof(wchar_t));
-        haveLast = 1;
-        if (RegDeleteValueW(h, name) != ERROR_SUCCESS) {
-            ok = 0;
-            ++i;
-        }
-    }
-    return ok;
-}
-
 int KeyExists(HKEY root, const wchar_t* sub, LONG* rcOut = nullptr)
 {
     HKEY h = nullptr;
@@ -137,6 +102,49 @@ int DeleteTree(HKEY parent, const wchar_t* name)
     if (rc != ERROR_SUCCESS)
         return Fail(rc);
     return 1;
+}
+
+int DeleteValues(HKEY h, ValueNameMatch match, const void* context)
+{
+    HeapBlock nameBlock(kValueNameCap * sizeof(wchar_t)), lastBlock(kValueNameCap * sizeof(wchar_t));
+    wchar_t* name = (wchar_t*)nameBlock.Get();
+    wchar_t* last = (wchar_t*)lastBlock.Get();
+    if (!name || !last)
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    int haveLast = 0, ok = 1;
+    LONG failure = ERROR_SUCCESS;
+    DWORD i = 0;
+    for (;;) {
+        DWORD n = kValueNameCap;
+        LONG rc = RegEnumValueW(h, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS)
+            break;
+        if (rc != ERROR_SUCCESS) {
+            ok = 0;
+            failure = rc;
+            break;
+        }
+        if (match && !match(name, n, context)) {
+            ++i;
+            continue;
+        }
+        if (haveLast && !wcscmp(name, last)) {
+            ok = 0;
+            ++i;
+            continue;
+        }
+        memcpy(last, name, (n + 1) * sizeof(wchar_t));
+        haveLast = 1;
+        rc = RegDeleteValueW(h, name);
+        if (rc != ERROR_SUCCESS) {
+            ok = 0;
+            failure = rc;
+            ++i;
+        }
+    }
+    if (failure != ERROR_SUCCESS)
+        SetLastError(failure);
+    return ok;
 }
 
 int CopyTree(HKEY src, HKEY dst)
