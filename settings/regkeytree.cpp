@@ -196,30 +196,34 @@ int CopyTree(HKEY src, HKEY dst)
 
 } // namespace regkeyimpl
 
-int RegKey::DelSubKey(const wchar_t* subkey)
+namespace {
+// What both deletions of a named subkey check first: 1 to go on, 0 refused (last error set),
+// -1 nothing to do (log mode). An empty name would name the key itself.
+int BeforeSubKeyDelete(HKEY key, int logMode, const wchar_t* subkey)
 {
-    // An empty name would name this key itself.
     if (!subkey || !*subkey)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (bLogMode)
-        return 1;
+    if (logMode)
+        return -1;
     if (!Live(key))
         return Fail(ERROR_INVALID_HANDLE);
-    if (!CheckKeyPath(subkey))
-        return 0;
+    return CheckKeyPath(subkey) ? 1 : 0;
+}
+} // namespace
+
+int RegKey::DelSubKey(const wchar_t* subkey)
+{
+    int go = BeforeSubKeyDelete(key, bLogMode, subkey);
+    if (go <= 0)
+        return go < 0;
     return DeleteTree(key, subkey);
 }
 
 int RegKey::DelSubKeyIfEmpty(const wchar_t* subkey)
 {
-    if (!subkey || !*subkey)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (bLogMode)
-        return 1;
-    if (!Live(key))
-        return Fail(ERROR_INVALID_HANDLE);
-    if (!CheckKeyPath(subkey))
-        return 0;
+    int go = BeforeSubKeyDelete(key, bLogMode, subkey);
+    if (go <= 0)
+        return go < 0;
     KeyHandle h;
     LONG rc = RegOpenKeyExW(key, subkey, REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS, &h);
     if (rc == ERROR_FILE_NOT_FOUND)
