@@ -17,6 +17,19 @@ int Record(void* context, int pass, DWORD bytes)
     c->calls.push_back({pass, bytes, 0});
     return (int)c->calls.size() != c->stopAt;
 }
+// secret.bin with the given bytes, and keep.bin: a hard link to it.
+struct Secret {
+    zt::TempDir d{L"wp"};
+    std::wstring path = d.File(L"secret.bin");
+    Ctx ctx;
+    bool linked;
+    explicit Secret(const std::string& bytes)
+    {
+        zt::WriteFileBytes(path, bytes);
+        ctx.keep = d.File(L"keep.bin");
+        linked = CreateHardLinkW(ctx.keep.c_str(), path.c_str(), nullptr) != 0;
+    }
+};
 }
 
 TEST(OvFileWipe, PassesMethodsAndChunks)
@@ -26,12 +39,11 @@ TEST(OvFileWipe, PassesMethodsAndChunks)
     EXPECT_EQ(3, OvFile::GetWipePasses(WipeThreePass));
     EXPECT_EQ(0, OvFile::GetWipePasses(7));
 
-    zt::TempDir d(L"wp");
-    std::wstring p = d.File(L"secret.bin");
-    zt::WriteFileBytes(p, std::string(300000, 'S'));
-    Ctx ctx;
-    ctx.keep = d.File(L"keep.bin");
-    ASSERT_TRUE(CreateHardLinkW(ctx.keep.c_str(), p.c_str(), nullptr));
+    Secret s(std::string(300000, 'S'));
+    ASSERT_TRUE(s.linked);
+    const zt::TempDir& d = s.d;
+    const std::wstring& p = s.path;
+    Ctx& ctx = s.ctx;
     ASSERT_TRUE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 1, Record, &ctx));
     EXPECT_FALSE(ft::Exists(p));
     ASSERT_EQ(9u, ctx.calls.size());
@@ -55,12 +67,10 @@ TEST(OvFileWipe, PassesMethodsAndChunks)
 
 TEST(OvFileWipe, CancelLeavesTheFileUnderItsName)
 {
-    zt::TempDir d(L"wp");
-    std::wstring p = d.File(L"secret.bin");
-    zt::WriteFileBytes(p, std::string(300000, 'S'));
-    Ctx ctx;
-    ctx.keep = d.File(L"keep.bin");
-    ASSERT_TRUE(CreateHardLinkW(ctx.keep.c_str(), p.c_str(), nullptr));
+    Secret s(std::string(300000, 'S'));
+    ASSERT_TRUE(s.linked);
+    const std::wstring& p = s.path;
+    Ctx& ctx = s.ctx;
     ctx.stopAt = 1;
     EXPECT_FALSE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 0, Record, &ctx));
     EXPECT_EQ((DWORD)ERROR_CANCELLED, GetLastError());
@@ -77,13 +87,11 @@ TEST(OvFileWipe, CancelLeavesTheFileUnderItsName)
 
 TEST(OvFileWipe, WithoutPassesOnlyRenamesAndDeletes)
 {
-    zt::TempDir d(L"wp");
-    std::wstring p = d.File(L"secret.bin");
-    zt::WriteFileBytes(p, "plain");
-    std::wstring keep = d.File(L"keep.bin");
-    ASSERT_TRUE(CreateHardLinkW(keep.c_str(), p.c_str(), nullptr));
-    Ctx ctx;
-    ctx.keep = keep;
+    Secret s("plain");
+    ASSERT_TRUE(s.linked);
+    const std::wstring& p = s.path;
+    const std::wstring& keep = s.ctx.keep;
+    Ctx& ctx = s.ctx;
     EXPECT_TRUE(OvFile::WipeDelete(p.c_str(), WipeNone, 0, Record, &ctx));
     EXPECT_TRUE(ctx.calls.empty());
     EXPECT_FALSE(ft::Exists(p));
