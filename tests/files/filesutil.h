@@ -1,6 +1,7 @@
 // Helpers of the file tests: Unix symbolic links made from inside Wine.
 #pragma once
 #include "testutil.h"
+#include <gtest/gtest.h>
 #include <string>
 
 namespace ft {
@@ -61,6 +62,19 @@ struct LinkedFolder {
     {
         return (GetFileAttributesW(target.c_str()) & 0x410) == FILE_ATTRIBUTE_DIRECTORY &&
                (!content || zt::ReadFileBytes(target + L"\\inside.txt") == content);
+    }
+    // What removing the link may end in (call it first, while the last error is the removal's): the
+    // link gone, or the link refused (0, ERROR_NOT_SUPPORTED) and still there; the target intact.
+    void ExpectRemovedOrRefused(int ok) const
+    {
+        DWORD e = GetLastError();
+        if (ok) {
+            EXPECT_FALSE(Exists(link));
+        } else {
+            EXPECT_EQ((DWORD)ERROR_NOT_SUPPORTED, e);
+            EXPECT_TRUE(Exists(link));
+        }
+        EXPECT_TRUE(Intact());
     }
 };
 

@@ -177,16 +177,9 @@ TEST(OvFileWipe, ALinkIsNeverWrittenThrough)
         ASSERT_TRUE(c.Link());
         DWORD a = GetFileAttributesW(link.c_str());
         ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), a & 0x410);
-        int ok = OvFile::WipeDelete(link.c_str(), WipeThreePass);
         // Windows removes the link itself. Wine gives the link's handles to its target, so the link
         // cannot be removed alone and stays; either way the target keeps everything.
-        if (ok) {
-            EXPECT_FALSE(ft::Exists(link));
-        } else {
-            EXPECT_EQ((DWORD)ERROR_NOT_SUPPORTED, GetLastError());
-            EXPECT_TRUE(ft::Exists(link));
-        }
-        EXPECT_TRUE(c.Intact());
+        c.ExpectRemovedOrRefused(OvFile::WipeDelete(link.c_str(), WipeThreePass));
         ft::RemoveUnixLink(link);
     }
 }

@@ -45,14 +45,7 @@ TEST(DeleteReparsePoint, RefusesALinkItCannotTellFromItsTarget)
         const std::wstring& link = c.link;
         ASSERT_TRUE(c.Link());
         SetLastError(0xdead);
-        int ok = DeleteReparsePoint(link.c_str());
-        if (ok) {
-            EXPECT_FALSE(ft::Exists(link));
-        } else {
-            EXPECT_EQ((DWORD)ERROR_NOT_SUPPORTED, GetLastError());
-            EXPECT_TRUE(ft::Exists(link));
-        }
-        EXPECT_TRUE(c.Intact());
+        c.ExpectRemovedOrRefused(DeleteReparsePoint(link.c_str()));
         ft::RemoveUnixLink(link);
     }
 }
