@@ -45,6 +45,29 @@ void Put(wchar_t* out, int capacity, int& pos, bool& fits, const wchar_t* folder
     pos += (int)need;
 }
 
+// A run over a list: the first failure is the one reported, and the run stops there unless
+// asked to go on (CopyContinueOnError).
+struct ListRun {
+    unsigned long flags;
+    int ok;
+    DWORD firstError;
+    explicit ListRun(unsigned long f) : flags(f), ok(1), firstError(0) {}
+    // Records a failed step (its last error); true when the run goes on.
+    bool Failed()
+    {
+        if (!firstError)
+            firstError = GetLastError();
+        ok = 0;
+        return (flags & CopyContinueOnError) != 0;
+    }
+    int Result() const
+    {
+        if (!ok)
+            SetLastError(firstError);
+        return ok;
+    }
+};
+
 } // namespace
 
 int OvFile::Copy(const wchar_t* destination, const wchar_t* source, unsigned long flags)
@@ -166,8 +189,7 @@ int OvFile::CopyByList(const wchar_t* list, unsigned long flags)
 {
     if (!list)
         return 1;
-    int ok = 1;
-    DWORD firstError = 0;
+    ListRun run(flags);
     for (const wchar_t* p = list; *p;) {
         const wchar_t* dst = p;
         p += wcslen(p) + 1;
@@ -175,39 +197,24 @@ int OvFile::CopyByList(const wchar_t* list, unsigned long flags)
             return Fail(ERROR_INVALID_PARAMETER);   // a destination without its source
         const wchar_t* src = p;
         p += wcslen(p) + 1;
-        if (!Copy(dst, src, flags)) {
-            if (!firstError)
-                firstError = GetLastError();
-            ok = 0;
-            if (!(flags & CopyContinueOnError))
-                break;
-        }
+        if (!Copy(dst, src, flags) && !run.Failed())
+            break;
     }
-    if (!ok)
-        SetLastError(firstError);
-    return ok;
+    return run.Result();
 }
 
 int OvFile::DeleteByList(const wchar_t* list, unsigned long flags)
 {
     if (!list)
         return 1;
-    int ok = 1;
-    DWORD firstError = 0;
+    ListRun run(flags);
     for (const wchar_t* p = list; *p; p += wcslen(p) + 1) {
         if (!IsFileExists(p))
             continue;
-        if (!CoreFile::Delete(p, (flags & CopyNotifyShell) ? 1 : 0)) {
-            if (!firstError)
-                firstError = GetLastError();
-            ok = 0;
-            if (!(flags & CopyContinueOnError))
-                break;
-        }
+        if (!CoreFile::Delete(p, (flags & CopyNotifyShell) ? 1 : 0) && !run.Failed())
+            break;
     }
-    if (!ok)
-        SetLastError(firstError);
-    return ok;
+    return run.Result();
 }
 
 int OvFile::CopyDoubleZeroTerminatedList(wchar_t* destination, int capacity, const wchar_t* source)

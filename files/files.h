@@ -9,3 +9,4 @@
 #include "files/ovfilestream.h"
 #include "files/filetimecompare.h"
 #include "files/walk.h"
+#include "files/reparse.h"

@@ -1,5 +1,6 @@
 // Wiping: overwrite, rename to meaningless names, delete.
 #include "files/ovfile.h"
+#include "files/reparse.h"
 #include "foundation/paths.h"
 #include <shlobj.h>
 #include <stdlib.h>
@@ -64,10 +65,10 @@ int OvFile::WipeDelete(const wchar_t* path, int method, int notify, WipeCallback
         return 0;
     if (attr & FILE_ATTRIBUTE_REPARSE_POINT) {
         // A link: writing through it would overwrite its target. Only the link goes.
-        BOOL ok = (attr & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(path) : DeleteFileW(path);
+        int ok = DeleteReparsePoint(path);
         if (ok && notify)
             Notify(path);
-        return ok != 0;
+        return ok;
     }
     if (attr & FILE_ATTRIBUTE_DIRECTORY)
         return Fail(ERROR_ACCESS_DENIED);

@@ -1,5 +1,6 @@
 #include "files/walk.h"
 #include "files/corefile.h"
+#include "files/reparse.h"
 #include "files/volumes.h"
 #include "foundation/paths.h"
 #include <shlobj.h>
@@ -105,7 +106,9 @@ int WalkFolder(Walk& w, size_t len, bool& stop)
                 } else {
                     if (w.flags & FEO_DELETE) {
                         BOOL done;
-                        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                        if (link)
+                            done = DeleteReparsePoint(w.path);
+                        else if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                             done = !IsDot(fd.cFileName) && RemoveDirectoryW(w.path);
                         else
                             done = DeleteFileW(w.path);

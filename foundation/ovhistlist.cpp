@@ -1,8 +1,7 @@
 #include "foundation/ovhistlist.h"
-#include "foundation/productinfo.h"
+#include "foundation/appbin.h"
 #include "foundation/strings_alloc.h"
 #include "foundation/strings_edit.h"
-#include "settings/regkey.h"
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
@@ -51,19 +50,13 @@ int OvHistList::Load(const wchar_t* name, int max)
     maxSize = max;
     if (!name || !*name)
         return 0;
-    RegKey key(GetMyProductInfo()->GetAppRootKey(), 0);
-    if (!key.IsReady())
-        return 1;   // nothing stored: an empty list
-    unsigned size = key.GetBinSize(name);
-    if (size <= 1)
-        return 1;
-    unsigned char* data = (unsigned char*)malloc(size);
-    if (!data) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    unsigned char* data;
+    unsigned size;
+    if (!LoadAppRootBin(name, data, size))
         return 0;
-    }
-    int ok = key.GetBin(name, data, size);
-    if (ok && size >= 4) {
+    if (!data)
+        return 1;   // nothing stored: an empty list
+    if (size >= 4) {
         int stored;
         memcpy(&stored, data, 4);
         maxSize = stored;
@@ -90,7 +83,7 @@ int OvHistList::Load(const wchar_t* name, int max)
         }
     }
     free(data);
-    return ok;
+    return 1;
 }
 
 int OvHistList::Store()
@@ -127,8 +120,7 @@ int OvHistList::Store()
         w += n;
     }
     *w = 0;
-    RegKey key(GetMyProductInfo()->GetAppRootKey(), 1);
-    int ok = key.IsReady() && key.PutBin(valueName, data, (unsigned)bytes, REG_BINARY);
+    int ok = StoreAppRootBin(valueName, data, (unsigned)bytes);
     free(data);
     return ok;
 }

@@ -72,7 +72,12 @@ void UpperDrive(wchar_t* path)
 
 } // namespace
 
-int ExpandEnvStrings(const wchar_t* src, wchar_t* dst, unsigned size)
+namespace {
+
+// Runs convert into a scratch buffer and copies its result to dst (which may be src). When the
+// conversion fails or gives nothing, dst gets src unchanged and the result is 0.
+typedef int (*EnvConvert)(const wchar_t* src, wchar_t* out, unsigned size);
+int ConvertEnvStrings(const wchar_t* src, wchar_t* dst, unsigned size, EnvConvert convert)
 {
     if (!dst || size == 0)
         return 0;
@@ -81,10 +86,7 @@ int ExpandEnvStrings(const wchar_t* src, wchar_t* dst, unsigned size)
     WideBuf tmp(size);
     if (!tmp.p)
         return 0;
-    DWORD n = ExpandEnvironmentStringsW(src, tmp.p, size);
-    if (n == 0 || n > size || tmp.p[0] == 0) {
-        if (n > size)
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    if (!convert(src, tmp.p, size) || tmp.p[0] == 0) {
         if (src != dst)
             Copy(dst, size, src);
         return 0;
@@ -93,22 +95,26 @@ int ExpandEnvStrings(const wchar_t* src, wchar_t* dst, unsigned size)
     return 1;
 }
 
+int Expand(const wchar_t* src, wchar_t* out, unsigned size)
+{
+    DWORD n = ExpandEnvironmentStringsW(src, out, size);
+    if (n > size)
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return n != 0 && n <= size;
+}
+
+int UnExpand(const wchar_t* src, wchar_t* out, unsigned size) { return PathUnExpandEnvStringsW(src, out, size); }
+
+} // namespace
+
+int ExpandEnvStrings(const wchar_t* src, wchar_t* dst, unsigned size)
+{
+    return ConvertEnvStrings(src, dst, size, Expand);
+}
+
 int UnExpandEnvStrings(const wchar_t* src, wchar_t* dst, unsigned size)
 {
-    if (!dst || size == 0)
-        return 0;
-    if (!src)
-        src = L"";
-    WideBuf tmp(size);
-    if (!tmp.p)
-        return 0;
-    if (!PathUnExpandEnvStringsW(src, tmp.p, size) || tmp.p[0] == 0) {
-        if (src != dst)
-            Copy(dst, size, src);
-        return 0;
-    }
-    Copy(dst, size, tmp.p);
-    return 1;
+    return ConvertEnvStrings(src, dst, size, UnExpand);
 }
 
 int MakePath(wchar_t* out, const wchar_t* folder, const wchar_t* name, const wchar_t* ext)

@@ -28,10 +28,8 @@ const wchar_t* FindNameExt(const wchar_t* path)
 {
     if (!path)
         return nullptr;
-    const wchar_t* name = path;
-    for (const wchar_t* p = path; *p; ++p)
-        if (IsSep(*p))
-            name = p + 1;
+    const wchar_t* sep = FindLastSeparator(path);
+    const wchar_t* name = sep ? sep + 1 : path;
     return *name ? name : nullptr;
 }
 

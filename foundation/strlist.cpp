@@ -1,8 +1,7 @@
 #include "foundation/strlist.h"
-#include "foundation/productinfo.h"
+#include "foundation/appbin.h"
 #include "foundation/strings_alloc.h"
 #include "foundation/strings_edit.h"
-#include "settings/regkey.h"
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
@@ -142,8 +141,7 @@ int StrList::Store()
         }
     }
     *w = 0;
-    RegKey key(GetMyProductInfo()->GetAppRootKey(), 1);
-    int ok = key.IsReady() && key.PutBin(valueName, data, (unsigned)(chars * sizeof(wchar_t)), REG_BINARY);
+    int ok = StoreAppRootBin(valueName, data, (unsigned)(chars * sizeof(wchar_t)));
     free(data);
     return ok;
 }
@@ -153,38 +151,30 @@ int StrList::Load()
     if (!valueName || !*valueName)
         return 0;
     RemoveAll();
-    RegKey key(GetMyProductInfo()->GetAppRootKey(), 0);
-    if (!key.IsReady())
-        return 1;   // nothing stored: an empty list
-    unsigned size = key.GetBinSize(valueName);
-    if (size <= 1)
-        return 1;
-    unsigned char* data = (unsigned char*)malloc(size);
-    if (!data) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    unsigned char* data;
+    unsigned size;
+    if (!LoadAppRootBin(valueName, data, size))
         return 0;
-    }
-    int ok = key.GetBin(valueName, data, size);
-    if (ok) {
-        // Strings up to an empty one or the end of the data, whatever the bytes hold.
-        size_t chars = size / sizeof(wchar_t);
-        const wchar_t* text = (const wchar_t*)data;
-        size_t i = 0;
-        while (i < chars) {
-            size_t end = i;
-            while (end < chars && text[end])
-                ++end;
-            if (end == i)
-                break;
-            wchar_t* s = (wchar_t*)malloc((end - i + 1) * sizeof(wchar_t));
-            if (!s)
-                break;
-            memcpy(s, text + i, (end - i) * sizeof(wchar_t));
-            s[end - i] = 0;
-            OvList::AddTail(s);
-            i = end + 1;
-        }
+    if (!data)
+        return 1;   // nothing stored: an empty list
+    // Strings up to an empty one or the end of the data, whatever the bytes hold.
+    size_t chars = size / sizeof(wchar_t);
+    const wchar_t* text = (const wchar_t*)data;
+    size_t i = 0;
+    while (i < chars) {
+        size_t end = i;
+        while (end < chars && text[end])
+            ++end;
+        if (end == i)
+            break;
+        wchar_t* s = (wchar_t*)malloc((end - i + 1) * sizeof(wchar_t));
+        if (!s)
+            break;
+        memcpy(s, text + i, (end - i) * sizeof(wchar_t));
+        s[end - i] = 0;
+        OvList::AddTail(s);
+        i = end + 1;
     }
     free(data);
-    return ok;
+    return 1;
 }

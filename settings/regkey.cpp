@@ -562,6 +562,25 @@ int RegKey::DelValue(const wchar_t* name)
     return 1;
 }
 
+namespace {
+struct Prefix {
+    const wchar_t* text;
+    size_t length;
+    int ignoreCase;
+};
+
+int StartsWith(const wchar_t* name, DWORD length, const void* context)
+{
+    const Prefix* p = (const Prefix*)context;
+    if (!p->text)
+        return 1;
+    if (!p->length)
+        return name[0] != 0;
+    return length >= p->length &&
+           (p->ignoreCase ? _wcsnicmp(name, p->text, p->length) : wcsncmp(name, p->text, p->length)) == 0;
+}
+} // namespace
+
 int RegKey::DelValuesStartingWith(const wchar_t* prefix, int ignoreCase)
 {
     if (bLogMode)
@@ -571,48 +590,8 @@ int RegKey::DelValuesStartingWith(const wchar_t* prefix, int ignoreCase)
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    size_t plen = prefix ? wcslen(prefix) : 0;
-    const DWORD cap = 16384;   // the longest value name the registry allows, and its terminator
-    HeapBlock block(cap * sizeof(wchar_t)), lastBlock(cap * sizeof(wchar_t));
-    wchar_t* name = (wchar_t*)block.Get();
-    wchar_t* last = (wchar_t*)lastBlock.Get();
-    if (!name || !last) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    last[0] = 0;
-    int haveLast = 0, ok = 1;
-    DWORD i = 0;
-    for (;;) {
-        DWORD n = cap;
-        LONG rc = RegEnumValueW(k, i, name, &n, nullptr, nullptr, nullptr, nullptr);
-        if (rc != ERROR_SUCCESS)
-            break;
-        int match;
-        if (!prefix)
-            match = 1;
-        else if (!plen)
-            match = name[0] != 0;
-        else
-            match = n >= plen && (ignoreCase ? _wcsnicmp(name, prefix, plen) : wcsncmp(name, prefix, plen)) == 0;
-        if (!match) {
-            ++i;
-            continue;
-        }
-        if (haveLast && !wcscmp(name, last)) {
-            // It was deleted a moment ago and is still there: step over it so the loop ends.
-            ok = 0;
-            ++i;
-            continue;
-        }
-        memcpy(last, name, (n + 1) * sizeof(wchar_t));
-        haveLast = 1;
-        if (RegDeleteValueW(k, name) != ERROR_SUCCESS) {
-            ok = 0;
-            ++i;
-        }
-    }
-    return ok;
+    Prefix p = {prefix, prefix ? wcslen(prefix) : 0, ignoreCase};
+    return DeleteValues(k, StartsWith, &p);
 }
 
 int RegKey::CopyValueTo(RegKey& dest, const wchar_t* name)

@@ -25,6 +25,12 @@ int WriteIfChanged(HKEY k, const wchar_t* name, DWORD type, const void* data, DW
 // Non-zero when the key is gone (also when it was never there).
 int DeleteTree(HKEY parent, const wchar_t* name);
 
+// Deletes the values of an open key whose names match (every value when match is null). The
+// enumeration restarts at the same index after each deletion; a name that comes back (its deletion
+// failed) is stepped over so the loop ends. Non-zero when every matching value went.
+typedef int (*ValueNameMatch)(const wchar_t* name, DWORD length, const void* context);
+int DeleteValues(HKEY h, ValueNameMatch match = nullptr, const void* context = nullptr);
+
 // Copies every value and subkey of src into dst. Non-zero on success.
 int CopyTree(HKEY src, HKEY dst);
 

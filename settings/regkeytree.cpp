@@ -66,41 +66,6 @@ int DeleteSubkeys(HKEY h)
     return ok;
 }
 
-int DeleteValues(HKEY h)
-{
-    HeapBlock nameBlock(kValueNameCap * sizeof(wchar_t)), lastBlock(kValueNameCap * sizeof(wchar_t));
-    wchar_t* name = (wchar_t*)nameBlock.Get();
-    wchar_t* last = (wchar_t*)lastBlock.Get();
-    if (!name || !last) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    int haveLast = 0, ok = 1;
-    DWORD i = 0;
-    for (;;) {
-        DWORD n = kValueNameCap;
-        LONG rc = RegEnumValueW(h, i, name, &n, nullptr, nullptr, nullptr, nullptr);
-        if (rc == ERROR_NO_MORE_ITEMS)
-            break;
-        if (rc != ERROR_SUCCESS) {
-            ok = 0;
-            break;
-        }
-        if (haveLast && !wcscmp(name, last)) {
-            ok = 0;
-            ++i;
-            continue;
-        }
-        memcpy(last, name, (n + 1) * sizeof(wchar_t));
-        haveLast = 1;
-        if (RegDeleteValueW(h, name) != ERROR_SUCCESS) {
-            ok = 0;
-            ++i;
-        }
-    }
-    return ok;
-}
-
 int KeyExists(HKEY root, const wchar_t* sub, LONG* rcOut = nullptr)
 {
     HKEY h = nullptr;
@@ -137,6 +102,49 @@ int DeleteTree(HKEY parent, const wchar_t* name)
     if (rc != ERROR_SUCCESS)
         return Fail(rc);
     return 1;
+}
+
+int DeleteValues(HKEY h, ValueNameMatch match, const void* context)
+{
+    HeapBlock nameBlock(kValueNameCap * sizeof(wchar_t)), lastBlock(kValueNameCap * sizeof(wchar_t));
+    wchar_t* name = (wchar_t*)nameBlock.Get();
+    wchar_t* last = (wchar_t*)lastBlock.Get();
+    if (!name || !last)
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    int haveLast = 0, ok = 1;
+    LONG failure = ERROR_SUCCESS;
+    DWORD i = 0;
+    for (;;) {
+        DWORD n = kValueNameCap;
+        LONG rc = RegEnumValueW(h, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS)
+            break;
+        if (rc != ERROR_SUCCESS) {
+            ok = 0;
+            failure = rc;
+            break;
+        }
+        if (match && !match(name, n, context)) {
+            ++i;
+            continue;
+        }
+        if (haveLast && !wcscmp(name, last)) {
+            ok = 0;
+            ++i;
+            continue;
+        }
+        memcpy(last, name, (n + 1) * sizeof(wchar_t));
+        haveLast = 1;
+        rc = RegDeleteValueW(h, name);
+        if (rc != ERROR_SUCCESS) {
+            ok = 0;
+            failure = rc;
+            ++i;
+        }
+    }
+    if (failure != ERROR_SUCCESS)
+        SetLastError(failure);
+    return ok;
 }
 
 int CopyTree(HKEY src, HKEY dst)
@@ -188,30 +196,34 @@ int CopyTree(HKEY src, HKEY dst)
 
 } // namespace regkeyimpl
 
-int RegKey::DelSubKey(const wchar_t* subkey)
+namespace {
+// What both deletions of a named subkey check first: 1 to go on, 0 refused (last error set),
+// -1 nothing to do (log mode). An empty name would name the key itself.
+int BeforeSubKeyDelete(HKEY key, int logMode, const wchar_t* subkey)
 {
-    // An empty name would name this key itself.
     if (!subkey || !*subkey)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (bLogMode)
-        return 1;
+    if (logMode)
+        return -1;
     if (!Live(key))
         return Fail(ERROR_INVALID_HANDLE);
-    if (!CheckKeyPath(subkey))
-        return 0;
+    return CheckKeyPath(subkey) ? 1 : 0;
+}
+} // namespace
+
+int RegKey::DelSubKey(const wchar_t* subkey)
+{
+    int go = BeforeSubKeyDelete(key, bLogMode, subkey);
+    if (go <= 0)
+        return go < 0;
     return DeleteTree(key, subkey);
 }
 
 int RegKey::DelSubKeyIfEmpty(const wchar_t* subkey)
 {
-    if (!subkey || !*subkey)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (bLogMode)
-        return 1;
-    if (!Live(key))
-        return Fail(ERROR_INVALID_HANDLE);
-    if (!CheckKeyPath(subkey))
-        return 0;
+    int go = BeforeSubKeyDelete(key, bLogMode, subkey);
+    if (go <= 0)
+        return go < 0;
     KeyHandle h;
     LONG rc = RegOpenKeyExW(key, subkey, REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS, &h);
     if (rc == ERROR_FILE_NOT_FOUND)

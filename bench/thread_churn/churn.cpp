@@ -2,13 +2,16 @@
 // against bare threads doing the same hand-shake. Prints time per worker and handle counts.
 #include "zelvn64.h"
 #include "threadsutil.h"
+#include "churnworker.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <vector>
 
 namespace {
 
-const UINT WM_WORKER_HELLO = WM_APP + 3;
+using zt::ChurnWorker;
+using zt::WM_WORKER_HELLO;
+
 volatile LONG g_hellos = 0;
 
 LRESULT CALLBACK OwnerProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -19,19 +22,6 @@ LRESULT CALLBACK OwnerProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }
-
-struct ChurnWorker : OvThreadEx {
-    HWND owner;
-    explicit ChurnWorker(HWND o) : owner(o) {}
-    ~ChurnWorker() override { WaitForWorkerEnd(INFINITE); }
-    DWORD DoThreadEx() override
-    {
-        SendMessageW(owner, WM_WORKER_HELLO, 0, 0);
-        while (!IsCanceled())
-            WaitForSingleObject(hCancel, INFINITE);
-        return 0;
-    }
-};
 
 // The same hand-shake with bare kernel calls: ready, message to the owner, cancel, done.
 struct Bare {

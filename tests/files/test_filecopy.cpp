@@ -11,7 +11,6 @@ std::string Pattern(size_t n, int seed)
         s[i] = (char)(i * 31 + seed);
     return s;
 }
-bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 }
 
 TEST(OvFileCopy, CopiesBytesTimesAndAttributes)
@@ -91,7 +90,7 @@ TEST(OvFileCopy, MissingSource)
         if (c.dst)
             zt::WriteFileBytes(t, c.dst);
         EXPECT_EQ(c.ok, OvFile::Copy(t.c_str(), s.c_str(), c.flags) ? 1 : 0) << "case " << i;
-        EXPECT_EQ(c.after != nullptr, Exists(t)) << "case " << i;
+        EXPECT_EQ(c.after != nullptr, ft::Exists(t)) << "case " << i;
         if (c.after)
             EXPECT_EQ(c.after, zt::ReadFileBytes(t)) << "case " << i;
         ++i;
@@ -206,8 +205,8 @@ TEST(OvFileCopy, CopyAndDeleteByList)
     zt::WriteFileBytes(d.File(L"from\\nodir\\b"), "B");
 
     EXPECT_FALSE(OvFile::CopyByList(list, 0));   // stops at b
-    EXPECT_TRUE(Exists(d.File(L"to\\a")));
-    EXPECT_FALSE(Exists(d.File(L"to\\c")));
+    EXPECT_TRUE(ft::Exists(d.File(L"to\\a")));
+    EXPECT_FALSE(ft::Exists(d.File(L"to\\c")));
     EXPECT_FALSE(OvFile::CopyByList(list, CopyContinueOnError));   // goes on, reports failure
     EXPECT_EQ("C", zt::ReadFileBytes(d.File(L"to\\c")));
     EXPECT_TRUE(OvFile::CopyByList(L"\0", 0));
@@ -218,12 +217,12 @@ TEST(OvFileCopy, CopyAndDeleteByList)
     {
         CoreFile lock(d.File(L"to\\a").c_str(), 0);
         EXPECT_FALSE(OvFile::DeleteByList(del, 0));
-        EXPECT_TRUE(Exists(d.File(L"to\\c")));
+        EXPECT_TRUE(ft::Exists(d.File(L"to\\c")));
         EXPECT_FALSE(OvFile::DeleteByList(del, CopyContinueOnError | CopyNotifyShell));
-        EXPECT_FALSE(Exists(d.File(L"to\\c")));
+        EXPECT_FALSE(ft::Exists(d.File(L"to\\c")));
     }
     EXPECT_TRUE(OvFile::DeleteByList(del, 0));
-    EXPECT_FALSE(Exists(d.File(L"to\\a")));
+    EXPECT_FALSE(ft::Exists(d.File(L"to\\a")));
 }
 
 TEST(OvFileCopy, DoubleZeroTerminatedLists)

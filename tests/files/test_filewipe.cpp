@@ -17,7 +17,19 @@ int Record(void* context, int pass, DWORD bytes)
     c->calls.push_back({pass, bytes, 0});
     return (int)c->calls.size() != c->stopAt;
 }
-bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// secret.bin with the given bytes, and keep.bin: a hard link to it.
+struct Secret {
+    zt::TempDir d{L"wp"};
+    std::wstring path = d.File(L"secret.bin");
+    Ctx ctx;
+    bool linked;
+    explicit Secret(const std::string& bytes)
+    {
+        zt::WriteFileBytes(path, bytes);
+        ctx.keep = d.File(L"keep.bin");
+        linked = CreateHardLinkW(ctx.keep.c_str(), path.c_str(), nullptr) != 0;
+    }
+};
 }
 
 TEST(OvFileWipe, PassesMethodsAndChunks)
@@ -27,14 +39,13 @@ TEST(OvFileWipe, PassesMethodsAndChunks)
     EXPECT_EQ(3, OvFile::GetWipePasses(WipeThreePass));
     EXPECT_EQ(0, OvFile::GetWipePasses(7));
 
-    zt::TempDir d(L"wp");
-    std::wstring p = d.File(L"secret.bin");
-    zt::WriteFileBytes(p, std::string(300000, 'S'));
-    Ctx ctx;
-    ctx.keep = d.File(L"keep.bin");
-    ASSERT_TRUE(CreateHardLinkW(ctx.keep.c_str(), p.c_str(), nullptr));
+    Secret s(std::string(300000, 'S'));
+    ASSERT_TRUE(s.linked);
+    const zt::TempDir& d = s.d;
+    const std::wstring& p = s.path;
+    Ctx& ctx = s.ctx;
     ASSERT_TRUE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 1, Record, &ctx));
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
     ASSERT_EQ(9u, ctx.calls.size());
     const DWORD sizes[3] = {131072, 131072, 37856};
     for (int i = 0; i < 9; ++i) {
@@ -56,12 +67,10 @@ TEST(OvFileWipe, PassesMethodsAndChunks)
 
 TEST(OvFileWipe, CancelLeavesTheFileUnderItsName)
 {
-    zt::TempDir d(L"wp");
-    std::wstring p = d.File(L"secret.bin");
-    zt::WriteFileBytes(p, std::string(300000, 'S'));
-    Ctx ctx;
-    ctx.keep = d.File(L"keep.bin");
-    ASSERT_TRUE(CreateHardLinkW(ctx.keep.c_str(), p.c_str(), nullptr));
+    Secret s(std::string(300000, 'S'));
+    ASSERT_TRUE(s.linked);
+    const std::wstring& p = s.path;
+    Ctx& ctx = s.ctx;
     ctx.stopAt = 1;
     EXPECT_FALSE(OvFile::WipeDelete(p.c_str(), WipeThreePass, 0, Record, &ctx));
     EXPECT_EQ((DWORD)ERROR_CANCELLED, GetLastError());
@@ -78,21 +87,19 @@ TEST(OvFileWipe, CancelLeavesTheFileUnderItsName)
 
 TEST(OvFileWipe, WithoutPassesOnlyRenamesAndDeletes)
 {
-    zt::TempDir d(L"wp");
-    std::wstring p = d.File(L"secret.bin");
-    zt::WriteFileBytes(p, "plain");
-    std::wstring keep = d.File(L"keep.bin");
-    ASSERT_TRUE(CreateHardLinkW(keep.c_str(), p.c_str(), nullptr));
-    Ctx ctx;
-    ctx.keep = keep;
+    Secret s("plain");
+    ASSERT_TRUE(s.linked);
+    const std::wstring& p = s.path;
+    const std::wstring& keep = s.ctx.keep;
+    Ctx& ctx = s.ctx;
     EXPECT_TRUE(OvFile::WipeDelete(p.c_str(), WipeNone, 0, Record, &ctx));
     EXPECT_TRUE(ctx.calls.empty());
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
     EXPECT_EQ("plain", zt::ReadFileBytes(keep));
     // An empty file is wiped like any other.
     zt::WriteFileBytes(p, "");
     EXPECT_TRUE(OvFile::WipeDelete(p.c_str(), WipeZeros));
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
 }
 
 TEST(OvFileWipe, RenameToMeaninglessNames)
@@ -103,7 +110,7 @@ TEST(OvFileWipe, RenameToMeaninglessNames)
     wchar_t path[MAX_PATH];
     wcscpy(path, p.c_str());
     ASSERT_TRUE(OvFile::WipeRename(path));
-    EXPECT_FALSE(Exists(p));
+    EXPECT_FALSE(ft::Exists(p));
     size_t folder = d.Path().size() + 1;
     EXPECT_EQ(0, wcsncmp(path, p.c_str(), folder));
     EXPECT_EQ(258u, wcslen(path));
@@ -156,25 +163,23 @@ TEST(OvFileWipe, BadInputLosesNothing)
     EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
     CreateDirectoryW(d.File(L"sub").c_str(), nullptr);
     EXPECT_FALSE(OvFile::WipeDelete(d.File(L"sub").c_str(), WipeZeros));
-    EXPECT_TRUE(Exists(d.File(L"sub")));
+    EXPECT_TRUE(ft::Exists(d.File(L"sub")));
 }
 
 TEST(OvFileWipe, ALinkIsNeverWrittenThrough)
 {
     zt::TempDir d(L"wp");
-    CreateDirectoryW(d.File(L"target").c_str(), nullptr);
-    zt::WriteFileBytes(d.File(L"target\\inside.txt"), "untouched");
-    std::wstring link = d.File(L"link");
-    ASSERT_TRUE(ft::MakeUnixLink(d.File(L"target"), link));
-    DWORD a = GetFileAttributesW(link.c_str());
-    ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), a & 0x410);
-    int ok = OvFile::WipeDelete(link.c_str(), WipeThreePass);
-    // Windows removes the link itself. Wine's RemoveDirectoryW follows a Unix link and refuses the
-    // non-empty target, so the link stays; either way the target keeps everything.
-    if (ok)
-        EXPECT_FALSE(Exists(link));
-    else
-        EXPECT_EQ((DWORD)ERROR_DIR_NOT_EMPTY, GetLastError());
-    EXPECT_EQ("untouched", zt::ReadFileBytes(d.File(L"target\\inside.txt")));
-    zt::Run(L"start.exe /wait /unix /bin/rm -f \"" + zt::Widen(ft::UnixPath(link)) + L"\"", 15000);
+    // An empty target matters: Wine's RemoveDirectoryW on the link would remove it.
+    const ft::LinkedFolder cases[] = {{d, L"full", "untouched"}, {d, L"empty", nullptr}};
+    for (const ft::LinkedFolder& c : cases) {
+        SCOPED_TRACE(zt::Narrow(c.target));
+        const std::wstring& link = c.link;
+        ASSERT_TRUE(c.Link());
+        DWORD a = GetFileAttributesW(link.c_str());
+        ASSERT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), a & 0x410);
+        // Windows removes the link itself. Wine gives the link's handles to its target, so the link
+        // cannot be removed alone and stays; either way the target keeps everything.
+        c.ExpectRemovedOrRefused(OvFile::WipeDelete(link.c_str(), WipeThreePass));
+        ft::RemoveUnixLink(link);
+    }
 }

@@ -52,7 +52,6 @@ size_t IndexOf(const std::vector<std::wstring>& v, const std::wstring& s)
 {
     return std::find(v.begin(), v.end(), s) - v.begin();
 }
-bool Exists(const std::wstring& p) { return GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 } // namespace
 
@@ -157,14 +156,14 @@ TEST(ForEachFileObject, DeleteAndOpenTests)
         // Delete with a file in use: the rest goes, the file and its folder stay, the walk fails.
         EXPECT_FALSE(ForEachFileObject(FEO_RECURSE | FEO_DELETE | FEO_NOTIFY_SHELL, t.dir.Path().c_str(), nullptr,
                                        nullptr, nullptr));
-        EXPECT_TRUE(Exists(t.dir.File(L"sub\\c.txt")));
-        EXPECT_FALSE(Exists(t.dir.File(L"sub\\deep")));
-        EXPECT_FALSE(Exists(t.dir.File(L"a.txt")));
-        EXPECT_FALSE(Exists(t.dir.File(L"empty")));
+        EXPECT_TRUE(ft::Exists(t.dir.File(L"sub\\c.txt")));
+        EXPECT_FALSE(ft::Exists(t.dir.File(L"sub\\deep")));
+        EXPECT_FALSE(ft::Exists(t.dir.File(L"a.txt")));
+        EXPECT_FALSE(ft::Exists(t.dir.File(L"empty")));
     }
     EXPECT_TRUE(ForEachFileObject(FEO_RECURSE | FEO_DELETE, t.dir.Path().c_str(), nullptr, nullptr, nullptr));
     EXPECT_TRUE(IsFolderEmpty(t.dir.Path().c_str()));
-    EXPECT_TRUE(Exists(t.dir.Path()));   // the walked folder itself stays
+    EXPECT_TRUE(ft::Exists(t.dir.Path()));   // the walked folder itself stays
 }
 
 TEST(ForEachFileObject, FolderEmptiness)
@@ -198,14 +197,36 @@ TEST(ForEachFileObject, NeverDescendsIntoLinks)
     EXPECT_EQ(9u, count);
     EXPECT_EQ(100u, size);
 
-    // Deleting the tree removes links as links (Windows) or refuses them (Wine's RemoveDirectoryW follows a
-    // Unix link and finds the target not empty); the target keeps everything either way.
-    ForEachFileObject(FEO_RECURSE | FEO_DELETE, t.dir.File(L"sub").c_str(), nullptr, nullptr, nullptr);
+    // Deleting the tree removes links as links (Windows) or refuses them (Wine gives a link's handles to its
+    // target, so the link cannot be removed without the target): the target keeps everything either way,
+    // and a link that stays makes the walk fail.
+    int ok = ForEachFileObject(FEO_RECURSE | FEO_DELETE, t.dir.File(L"sub").c_str(), nullptr, nullptr, nullptr);
     EXPECT_EQ(std::string(1000, 'x'), zt::ReadFileBytes(outside.File(L"x.txt")));
     EXPECT_EQ(std::string(1000, 'y'), zt::ReadFileBytes(outside.File(L"y.txt")));
     EXPECT_EQ(std::string(10, 'a'), zt::ReadFileBytes(t.dir.File(L"a.txt")));
+    if (ft::Exists(t.dir.File(L"sub\\out")) || ft::Exists(t.dir.File(L"sub\\deep\\loop")))
+        EXPECT_FALSE(ok);
     for (const wchar_t* l : {L"sub\\out", L"sub\\deep\\loop"})
-        zt::Run(L"start.exe /wait /unix /bin/rm -f \"" + zt::Widen(ft::UnixPath(t.dir.File(l))) + L"\"", 15000);
+        ft::RemoveUnixLink(t.dir.File(l));
+}
+
+TEST(ForEachFileObject, DeletingNeverEmptiesALinkedFolder)
+{
+    // Wine's RemoveDirectoryW on a Unix link to an empty folder removes the folder.
+    zt::TempDir d(L"walk");
+    zt::TempDir outside(L"walkout");
+    CreateDirectoryW(d.File(L"sub").c_str(), nullptr);
+    CreateDirectoryW(outside.File(L"empty").c_str(), nullptr);
+    ASSERT_TRUE(ft::MakeUnixLink(outside.File(L"empty"), d.File(L"sub\\toempty")));
+    int ok = ForEachFileObject(FEO_RECURSE | FEO_DELETE, d.File(L"sub").c_str(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesW(outside.File(L"empty").c_str()) & 0x410);
+    if (ft::Exists(d.File(L"sub\\toempty"))) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ((DWORD)ERROR_NOT_SUPPORTED, GetLastError());
+    } else {
+        EXPECT_TRUE(ok);
+    }
+    ft::RemoveUnixLink(d.File(L"sub\\toempty"));
 }
 
 TEST(FileEnum, StepsThroughAFolder)

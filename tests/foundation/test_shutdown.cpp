@@ -1,5 +1,6 @@
 // Asking the product's other modules to end.
 #include "testutil.h"
+#include "progressutil.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -18,13 +19,7 @@ LRESULT CALLBACK Listener(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
-struct Counting : ProgressEx {
-    int steps = 0;
-    void DoStepIt() override { ++steps; }
-    void DoSetPos(int) override {}
-    void DoSetRange(int, int) override {}
-    void ProcessAllMessages() override {}
-};
+typedef zt::CountingProgress Counting;
 
 } // namespace
 

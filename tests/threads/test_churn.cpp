@@ -1,26 +1,14 @@
 // Many workers created, run, cancelled and destroyed from a thread with a window: no deadlock, no leak.
 #include "testutil.h"
 #include "threadsutil.h"
+#include "churnworker.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-const UINT WM_WORKER_HELLO = WM_APP + 3;
-
-// Sends to the owner's window (so every wait of the owner must dispatch), then waits to be cancelled.
-struct ChurnWorker : OvThreadEx {
-    HWND owner;
-    explicit ChurnWorker(HWND o) : owner(o) {}
-    ~ChurnWorker() override { WaitForWorkerEnd(INFINITE); }
-    DWORD DoThreadEx() override
-    {
-        SendMessageW(owner, WM_WORKER_HELLO, 0, 0);
-        while (!IsCanceled())
-            WaitForSingleObject(hCancel, INFINITE);
-        return 0;
-    }
-};
+using zt::ChurnWorker;
+using zt::WM_WORKER_HELLO;
 
 void Churn(HWND owner, int workers, int rounds)
 {

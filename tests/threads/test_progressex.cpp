@@ -1,5 +1,6 @@
 // 64-bit progress values on a 32-bit bar, and step timing.
 #include "testutil.h"
+#include "progressutil.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -26,13 +27,7 @@ struct BarLog : ProgressEx {
 };
 
 // The base keeps SetText silent.
-struct Quiet : ProgressEx {
-    int steps = 0;
-    void DoStepIt() override { ++steps; }
-    void DoSetPos(int) override {}
-    void DoSetRange(int, int) override {}
-    void ProcessAllMessages() override {}
-};
+typedef zt::CountingProgress Quiet;
 
 } // namespace
 
