@@ -2,6 +2,8 @@
 #include "settings/xmlpriv.h"
 #include "foundation/resstr.h"
 #include "ui/msgbox.h"
+#include <new>
+#include <typeinfo>
 
 namespace {
 
@@ -38,12 +40,12 @@ const Entity kEntities[] = {
 };
 
 // Decodes the five named entities (without regard to case) of n characters; any other "&"
-// stays as it is.
-wchar_t* Decode(const wchar_t* s, size_t n)
+// stays as it is. The text comes from the arena when there is one, else from the heap.
+wchar_t* Decode(const wchar_t* s, size_t n, XmlArena* ar)
 {
     if (!wmemchr(s, L'&', n))
-        return xmlpriv::Dup(s, n);
-    wchar_t* d = (wchar_t*)malloc((n + 1) * sizeof(wchar_t));
+        return ar ? ar->Dup(s, n) : xmlpriv::Dup(s, n);
+    wchar_t* d = (wchar_t*)(ar ? ar->Take((n + 1) * sizeof(wchar_t)) : malloc((n + 1) * sizeof(wchar_t)));
     if (!d)
         return nullptr;
     wchar_t* o = d;
@@ -70,6 +72,7 @@ wchar_t* Decode(const wchar_t* s, size_t n)
 
 // One parse: the line counter and the first error.
 struct XmlParser {
+    XmlArena* ar = nullptr;
     int line = 1;
     int err = 0;
     const wchar_t* errPos = nullptr;
@@ -119,6 +122,8 @@ struct XmlParser {
     int ParseLevel(XmlTree* tree, const wchar_t*& p, int depth)
     {
         bool top = depth == 0;
+        // Items of the plain tree come from the arena; a derived tree makes its own kind.
+        bool own = ar && typeid(*tree) == typeid(XmlTree);
         for (;;) {
             if (!SkipWhiteSpace(p))
                 return 0;
@@ -139,14 +144,14 @@ struct XmlParser {
                 line = lineAtTag;
                 return 1;
             }
-            if (!ParseElement(tree, q, depth))
+            if (!ParseElement(tree, q, depth, own))
                 return 0;
             p = q;
         }
     }
 
     // One element from its name (p just after "<" and white space) to after its end.
-    bool ParseElement(XmlTree* tree, const wchar_t*& p, int depth)
+    bool ParseElement(XmlTree* tree, const wchar_t*& p, int depth, bool own)
     {
         const wchar_t* q = p;
         if (!IsNameFirst(*q))
@@ -155,11 +160,16 @@ struct XmlParser {
         while (IsNameChar(*q))
             ++q;
         size_t nameLen = q - nameStart;
-        XmlTreeItem* item = tree->CreateTreeItem(nullptr, nullptr);
+        XmlTreeItem* item = own ? new (*ar) XmlTreeItem() : tree->CreateTreeItem(nullptr, nullptr);
         if (!item)
             return Fail(kErrSyntax, nameStart);
-        item->name = xmlpriv::Dup(nameStart, nameLen);
+        if (ar)
+            item->name = item->arenaName = ar->Dup(nameStart, nameLen);
+        else
+            item->name = xmlpriv::Dup(nameStart, nameLen);
+        tree->building = ar;
         POS pos = tree->AddTail(item);
+        tree->building = nullptr;
 
         for (;;) {
             const wchar_t* before = q;
@@ -201,10 +211,19 @@ struct XmlParser {
             if (!*q)
                 return Fail(kErrQuote, vs - 1);
             line = l;
-            XmlAttrib* a = new XmlAttrib();
-            a->name = xmlpriv::Dup(an, anEnd - an);
-            a->value = Decode(vs, q - vs);
+            XmlAttrib* a = ar ? new (*ar) XmlAttrib() : new XmlAttrib();
+            if (!a)
+                return Fail(kErrSyntax, an);
+            if (ar) {
+                a->name = a->arenaName = ar->Dup(an, anEnd - an);
+                a->value = a->arenaValue = Decode(vs, q - vs, ar);
+            } else {
+                a->name = xmlpriv::Dup(an, anEnd - an);
+                a->value = Decode(vs, q - vs, nullptr);
+            }
+            item->attribs.building = ar;
             item->attribs.AddTail(a);
+            item->attribs.building = nullptr;
             ++q;
         }
 
@@ -232,7 +251,9 @@ struct XmlParser {
             }
             if (!*q)
                 return Fail(kErrClosingTag, ts);
-            item->body = Decode(ts, q - ts);
+            item->body = Decode(ts, q - ts, ar);
+            if (ar)
+                item->arenaBody = item->body;
         }
 
         // The end tag: "<", white space, "/", white space, the exact name, white space, ">".
@@ -260,7 +281,14 @@ struct XmlParser {
 
 int XmlTree::Get(HWND owner, const wchar_t*& text)
 {
+    // A tree emptied before it parses again gives back what the earlier parses took: nothing
+    // of it is left in use.
+    if (arena && IsEmpty())
+        arena->Reset();
+    if (!arena)
+        arena = new (std::nothrow) XmlArena;
     XmlParser ps;
+    ps.ar = arena;
     const wchar_t* p = text ? text : L"";
     if (*p == 0xFEFF)
         ++p;
