@@ -68,14 +68,74 @@ wchar_t* Decode(const wchar_t* s, size_t n, XmlArena* ar)
     return d;
 }
 
+// Decodes n characters where they stand and ends them there (on the closing quote, which the
+// parse has passed).
+wchar_t* DecodeInPlace(wchar_t* s, size_t n)
+{
+    wchar_t* amp = (wchar_t*)wmemchr(s, L'&', n);
+    if (!amp) {
+        s[n] = 0;
+        return s;
+    }
+    wchar_t* o = amp;
+    for (size_t i = amp - s; i < n;) {
+        if (s[i] == L'&') {
+            bool done = false;
+            for (const Entity& e : kEntities)
+                if (n - i >= e.len && _wcsnicmp(s + i, e.text, e.len) == 0) {
+                    *o++ = e.ch;
+                    i += e.len;
+                    done = true;
+                    break;
+                }
+            if (done)
+                continue;
+        }
+        *o++ = s[i++];
+    }
+    *o = 0;
+    return s;
+}
+
 } // namespace
 
 // One parse: the line counter and the first error.
 struct XmlParser {
     XmlArena* ar = nullptr;
+    wchar_t* owned = nullptr;   // the text may be written (values decoded in place)
+    // Element and attribute names repeat all through a document: the arena holds each once.
+    struct Name {
+        const wchar_t* text;
+        size_t len;
+    };
+    Name names[256] = {};
+
+    wchar_t* ArenaName(const wchar_t* s, size_t n)
+    {
+        if (n > 32)
+            return ar->Dup(s, n);
+        unsigned h = (unsigned)n;
+        for (size_t i = 0; i < n; ++i)
+            h = h * 31 + s[i];
+        Name& e = names[(h ^ (h >> 8)) & 255];
+        if (e.text && e.len == n && wmemcmp(e.text, s, n) == 0)
+            return const_cast<wchar_t*>(e.text);
+        wchar_t* d = ar->Dup(s, n);
+        if (d) {
+            e.text = d;
+            e.len = n;
+        }
+        return d;
+    }
+
     int line = 1;
     int err = 0;
     const wchar_t* errPos = nullptr;
+
+    static int GetOwned(XmlTree& t, HWND owner, const wchar_t*& text, wchar_t* own)
+    {
+        return t.GetText(owner, text, own);
+    }
 
     bool Fail(int id, const wchar_t* at)
     {
@@ -164,7 +224,7 @@ struct XmlParser {
         if (!item)
             return Fail(kErrSyntax, nameStart);
         if (ar)
-            item->name = item->arenaName = ar->Dup(nameStart, nameLen);
+            item->name = item->arenaName = ArenaName(nameStart, nameLen);
         else
             item->name = xmlpriv::Dup(nameStart, nameLen);
         tree->building = ar;
@@ -215,8 +275,11 @@ struct XmlParser {
             if (!a)
                 return Fail(kErrSyntax, an);
             if (ar) {
-                a->name = a->arenaName = ar->Dup(an, anEnd - an);
-                a->value = a->arenaValue = Decode(vs, q - vs, ar);
+                a->name = a->arenaName = ArenaName(an, anEnd - an);
+                if (owned)
+                    a->value = a->arenaValue = DecodeInPlace(const_cast<wchar_t*>(vs), q - vs);
+                else
+                    a->value = a->arenaValue = Decode(vs, q - vs, ar);
             } else {
                 a->name = xmlpriv::Dup(an, anEnd - an);
                 a->value = Decode(vs, q - vs, nullptr);
@@ -279,7 +342,17 @@ struct XmlParser {
     }
 };
 
-int XmlTree::Get(HWND owner, const wchar_t*& text)
+int XmlTree::Get(HWND owner, const wchar_t*& text) { return GetText(owner, text, nullptr); }
+
+namespace xmlpriv {
+int ParseOwned(XmlTree& tree, wchar_t* text)
+{
+    const wchar_t* p = text;
+    return XmlParser::GetOwned(tree, nullptr, p, text);
+}
+} // namespace xmlpriv
+
+int XmlTree::GetText(HWND owner, const wchar_t*& text, wchar_t* own)
 {
     // A tree emptied before it parses again gives back what the earlier parses took: nothing
     // of it is left in use.
@@ -289,6 +362,15 @@ int XmlTree::Get(HWND owner, const wchar_t*& text)
         arena = new (std::nothrow) XmlArena;
     XmlParser ps;
     ps.ar = arena;
+    // The text lives as long as the tree: the arena frees it.
+    if (own && !(arena && arena->Adopt(own))) {
+        free(own);
+        text = L"";
+        own = nullptr;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    ps.owned = own;
     const wchar_t* p = text ? text : L"";
     if (*p == 0xFEFF)
         ++p;

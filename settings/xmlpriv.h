@@ -45,9 +45,15 @@ inline void Replace(wchar_t*& field, const wchar_t* s)
 
 // Objects that may live in an arena carry a tag in front of them: their delete then frees only
 // what came from the heap.
-const size_t kTagSize = 16;
+const size_t kTagSize = 8;
 enum : size_t { kTagHeap = 0x48454150, kTagArena = 0x4152454E };
 
+} // namespace xmlpriv
+
+class XmlTree;
+namespace xmlpriv {
+// Parses a whole document of heap text (malloc) that the tree takes over, without an owner window.
+int ParseOwned(XmlTree& tree, wchar_t* text);
 } // namespace xmlpriv
 
 // Large blocks handed out with a bump pointer. A parse takes every node, attribute and text of
@@ -55,25 +61,22 @@ enum : size_t { kTagHeap = 0x48454150, kTagArena = 0x4152454E };
 // free for the whole tree. The tree on which the parse ran owns it.
 class XmlArena {
 public:
-    XmlArena() : blocks(nullptr), cur(nullptr), end(nullptr), next(64 * 1024) {}
+    XmlArena() : blocks(nullptr), cur(nullptr), end(nullptr), next(64 * 1024), adopted(nullptr) {}
     ~XmlArena() { Reset(); }
     XmlArena(const XmlArena&) = delete;
     XmlArena& operator=(const XmlArena&) = delete;
 
-    // n bytes aligned to 16; null when out of memory.
+    // n bytes aligned to 8 (what the tree's objects need); null when out of memory. Every page
+    // of the arena is fresh memory, which costs more than the parse itself: nothing is padded.
     void* Take(size_t n)
     {
-        n = (n + 15) & ~(size_t)15;
-        if ((size_t)(end - cur) < n && !Grow(n))
-            return nullptr;
-        void* p = cur;
-        cur += n;
-        return p;
+        cur = (char*)(((size_t)cur + 7) & ~(size_t)7);
+        return TakeChars(n);
     }
 
     wchar_t* Dup(const wchar_t* s, size_t n)
     {
-        wchar_t* d = (wchar_t*)Take((n + 1) * sizeof(wchar_t));
+        wchar_t* d = (wchar_t*)TakeChars((n + 1) * sizeof(wchar_t));
         if (d) {
             memcpy(d, s, n * sizeof(wchar_t));
             d[n] = 0;
@@ -91,8 +94,23 @@ public:
         return m + xmlpriv::kTagSize;
     }
 
+    // Heap memory (malloc) freed with the arena; 0 when it could not be recorded (not taken).
+    int Adopt(void* p)
+    {
+        void** link = (void**)Take(2 * sizeof(void*));
+        if (!link)
+            return 0;
+        link[0] = adopted;
+        link[1] = p;
+        adopted = link;
+        return 1;
+    }
+
     void Reset()
     {
+        for (void** a = (void**)adopted; a; a = (void**)a[0])
+            free(a[1]);
+        adopted = nullptr;
         while (blocks) {
             Block* b = blocks;
             blocks = b->next;
@@ -103,6 +121,17 @@ public:
     }
 
 private:
+    // Texts need no more than the alignment of their characters.
+    void* TakeChars(size_t n)
+    {
+        if (cur > end || (size_t)(end - cur) < n) {
+            if (!Grow(n + 8))
+                return nullptr;
+        }
+        void* p = cur;
+        cur += n;
+        return p;
+    }
     struct Block {
         Block* next;
         size_t pad;
@@ -128,6 +157,7 @@ private:
     char* cur;
     char* end;
     size_t next;
+    void* adopted;
 };
 
 // Memory for tagged objects from the heap, and the delete that frees only that.

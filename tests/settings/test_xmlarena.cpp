@@ -142,3 +142,40 @@ TEST(XmlArena, DerivedTreeKeepsItsOwnItems)
     EXPECT_EQ(1, sub->DeleteItem(d));
     EXPECT_TRUE(HeapsSound());
 }
+
+TEST(XmlArena, FileReadInPlaceEditedAndWrittenBack)
+{
+    zt::TempDir dir;
+    std::wstring path = dir.Path() + L"\\inplace.xml";
+    {
+        XmlTree src;
+        ASSERT_EQ(1, Parse(src, kDoc));
+        ASSERT_EQ(1, WriteTreeToFile(src, path.c_str(), TextFmtUnicode));
+    }
+    XmlTree t;
+    ASSERT_EQ(1, ReadTreeFromFile(t, path.c_str()));
+    EXPECT_EQ(kDoc, Written(t));
+    XmlTree* left = Child(Child(&t, 0), 0);
+    XmlTreeItem* path1 = left->FindItem(L"DATA", L"Name", L"Path");
+    ASSERT_NE(nullptr, path1);
+    EXPECT_STREQ(L"C:\\a & b", path1->FindAttrib(L"Value")->GetAttribValue());
+    path1->SetAttrib(L"Value", L"E:\\x");
+    path1->FindAttrib(L"Name")->Clean();
+    EXPECT_EQ(1, left->DeleteItem(left->FindItem(L"DATA", L"Name", L"Width")));
+    EXPECT_EQ(L"<?xml version=\"1.0\"?>\r\n"
+              L"<KEY Name=\"Zelvane\">\r\n"
+              L"\t<KEY Name=\"Left\">\r\n"
+              L"\t\t<DATA =\"\" Type=\"REG_SZ\" Value=\"E:\\x\"/>\r\n"
+              L"\t</KEY>\r\n"
+              L"\t<KEY Name=\"Right\">\r\n"
+              L"\t\t<DATA Name=\"Gone\" Type=\"REG_SZ\" Value=\"x\"/>\r\n"
+              L"\t</KEY>\r\n"
+              L"\t<note>text &lt;1&gt;</note>\r\n"
+              L"</KEY>\r\n",
+              Written(t));
+    // Read again into the emptied tree: the first file's text is given back, the second's kept.
+    t.RemoveAll();
+    ASSERT_EQ(1, ReadTreeFromFile(t, path.c_str()));
+    EXPECT_EQ(kDoc, Written(t));
+    EXPECT_TRUE(HeapsSound());
+}
