@@ -1,5 +1,6 @@
 #include "settings/xmlfile.h"
 #include "settings/xmltree.h"
+#include "settings/xmlpriv.h"
 #include "foundation/format.h"
 #include <stdlib.h>
 
@@ -38,12 +39,8 @@ int ReadTreeFromFile(XmlTree& tree, const wchar_t* path)
     if (!path)
         return 0;
     wchar_t* fast = ReadUtf16Le(path);
-    if (fast) {
-        const wchar_t* p = fast;
-        int ok = tree.Get(nullptr, p);
-        free(fast);
-        return ok;
-    }
+    if (fast)
+        return xmlpriv::ParseOwned(tree, fast);   // the tree keeps the text
     wchar_t* text = OvFile::ReadText(path);
     if (!text)
         return 0;

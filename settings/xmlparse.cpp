@@ -2,6 +2,8 @@
 #include "settings/xmlpriv.h"
 #include "foundation/resstr.h"
 #include "ui/msgbox.h"
+#include <new>
+#include <typeinfo>
 
 namespace {
 
@@ -38,12 +40,12 @@ const Entity kEntities[] = {
 };
 
 // Decodes the five named entities (without regard to case) of n characters; any other "&"
-// stays as it is.
-wchar_t* Decode(const wchar_t* s, size_t n)
+// stays as it is. The text comes from the arena when there is one, else from the heap.
+wchar_t* Decode(const wchar_t* s, size_t n, XmlArena* ar)
 {
     if (!wmemchr(s, L'&', n))
-        return xmlpriv::Dup(s, n);
-    wchar_t* d = (wchar_t*)malloc((n + 1) * sizeof(wchar_t));
+        return ar ? ar->Dup(s, n) : xmlpriv::Dup(s, n);
+    wchar_t* d = (wchar_t*)(ar ? ar->Take((n + 1) * sizeof(wchar_t)) : malloc((n + 1) * sizeof(wchar_t)));
     if (!d)
         return nullptr;
     wchar_t* o = d;
@@ -66,13 +68,74 @@ wchar_t* Decode(const wchar_t* s, size_t n)
     return d;
 }
 
+// Decodes n characters where they stand and ends them there (on the closing quote, which the
+// parse has passed).
+wchar_t* DecodeInPlace(wchar_t* s, size_t n)
+{
+    wchar_t* amp = (wchar_t*)wmemchr(s, L'&', n);
+    if (!amp) {
+        s[n] = 0;
+        return s;
+    }
+    wchar_t* o = amp;
+    for (size_t i = amp - s; i < n;) {
+        if (s[i] == L'&') {
+            bool done = false;
+            for (const Entity& e : kEntities)
+                if (n - i >= e.len && _wcsnicmp(s + i, e.text, e.len) == 0) {
+                    *o++ = e.ch;
+                    i += e.len;
+                    done = true;
+                    break;
+                }
+            if (done)
+                continue;
+        }
+        *o++ = s[i++];
+    }
+    *o = 0;
+    return s;
+}
+
 } // namespace
 
 // One parse: the line counter and the first error.
 struct XmlParser {
+    XmlArena* ar = nullptr;
+    wchar_t* owned = nullptr;   // the text may be written (values decoded in place)
+    // Element and attribute names repeat all through a document: the arena holds each once.
+    struct Name {
+        const wchar_t* text;
+        size_t len;
+    };
+    Name names[256] = {};
+
+    wchar_t* ArenaName(const wchar_t* s, size_t n)
+    {
+        if (n > 32)
+            return ar->Dup(s, n);
+        unsigned h = (unsigned)n;
+        for (size_t i = 0; i < n; ++i)
+            h = h * 31 + s[i];
+        Name& e = names[(h ^ (h >> 8)) & 255];
+        if (e.text && e.len == n && wmemcmp(e.text, s, n) == 0)
+            return const_cast<wchar_t*>(e.text);
+        wchar_t* d = ar->Dup(s, n);
+        if (d) {
+            e.text = d;
+            e.len = n;
+        }
+        return d;
+    }
+
     int line = 1;
     int err = 0;
     const wchar_t* errPos = nullptr;
+
+    static int GetOwned(XmlTree& t, HWND owner, const wchar_t*& text, wchar_t* own)
+    {
+        return t.GetText(owner, text, own);
+    }
 
     bool Fail(int id, const wchar_t* at)
     {
@@ -119,6 +182,8 @@ struct XmlParser {
     int ParseLevel(XmlTree* tree, const wchar_t*& p, int depth)
     {
         bool top = depth == 0;
+        // Items of the plain tree come from the arena; a derived tree makes its own kind.
+        bool own = ar && typeid(*tree) == typeid(XmlTree);
         for (;;) {
             if (!SkipWhiteSpace(p))
                 return 0;
@@ -139,14 +204,14 @@ struct XmlParser {
                 line = lineAtTag;
                 return 1;
             }
-            if (!ParseElement(tree, q, depth))
+            if (!ParseElement(tree, q, depth, own))
                 return 0;
             p = q;
         }
     }
 
     // One element from its name (p just after "<" and white space) to after its end.
-    bool ParseElement(XmlTree* tree, const wchar_t*& p, int depth)
+    bool ParseElement(XmlTree* tree, const wchar_t*& p, int depth, bool own)
     {
         const wchar_t* q = p;
         if (!IsNameFirst(*q))
@@ -155,11 +220,16 @@ struct XmlParser {
         while (IsNameChar(*q))
             ++q;
         size_t nameLen = q - nameStart;
-        XmlTreeItem* item = tree->CreateTreeItem(nullptr, nullptr);
+        XmlTreeItem* item = own ? new (*ar) XmlTreeItem() : tree->CreateTreeItem(nullptr, nullptr);
         if (!item)
             return Fail(kErrSyntax, nameStart);
-        item->name = xmlpriv::Dup(nameStart, nameLen);
+        if (ar)
+            item->name = item->arenaName = ArenaName(nameStart, nameLen);
+        else
+            item->name = xmlpriv::Dup(nameStart, nameLen);
+        tree->building = ar;
         POS pos = tree->AddTail(item);
+        tree->building = nullptr;
 
         for (;;) {
             const wchar_t* before = q;
@@ -201,10 +271,22 @@ struct XmlParser {
             if (!*q)
                 return Fail(kErrQuote, vs - 1);
             line = l;
-            XmlAttrib* a = new XmlAttrib();
-            a->name = xmlpriv::Dup(an, anEnd - an);
-            a->value = Decode(vs, q - vs);
+            XmlAttrib* a = ar ? new (*ar) XmlAttrib() : new XmlAttrib();
+            if (!a)
+                return Fail(kErrSyntax, an);
+            if (ar) {
+                a->name = a->arenaName = ArenaName(an, anEnd - an);
+                if (owned)
+                    a->value = a->arenaValue = DecodeInPlace(const_cast<wchar_t*>(vs), q - vs);
+                else
+                    a->value = a->arenaValue = Decode(vs, q - vs, ar);
+            } else {
+                a->name = xmlpriv::Dup(an, anEnd - an);
+                a->value = Decode(vs, q - vs, nullptr);
+            }
+            item->attribs.building = ar;
             item->attribs.AddTail(a);
+            item->attribs.building = nullptr;
             ++q;
         }
 
@@ -232,7 +314,9 @@ struct XmlParser {
             }
             if (!*q)
                 return Fail(kErrClosingTag, ts);
-            item->body = Decode(ts, q - ts);
+            item->body = Decode(ts, q - ts, ar);
+            if (ar)
+                item->arenaBody = item->body;
         }
 
         // The end tag: "<", white space, "/", white space, the exact name, white space, ">".
@@ -258,9 +342,35 @@ struct XmlParser {
     }
 };
 
-int XmlTree::Get(HWND owner, const wchar_t*& text)
+int XmlTree::Get(HWND owner, const wchar_t*& text) { return GetText(owner, text, nullptr); }
+
+namespace xmlpriv {
+int ParseOwned(XmlTree& tree, wchar_t* text)
 {
+    const wchar_t* p = text;
+    return XmlParser::GetOwned(tree, nullptr, p, text);
+}
+} // namespace xmlpriv
+
+int XmlTree::GetText(HWND owner, const wchar_t*& text, wchar_t* own)
+{
+    // A tree emptied before it parses again gives back what the earlier parses took: nothing
+    // of it is left in use.
+    if (arena && IsEmpty())
+        arena->Reset();
+    if (!arena)
+        arena = new (std::nothrow) XmlArena;
     XmlParser ps;
+    ps.ar = arena;
+    // The text lives as long as the tree: the arena frees it.
+    if (own && !(arena && arena->Adopt(own))) {
+        free(own);
+        text = L"";
+        own = nullptr;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    ps.owned = own;
     const wchar_t* p = text ? text : L"";
     if (*p == 0xFEFF)
         ++p;

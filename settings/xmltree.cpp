@@ -1,30 +1,60 @@
 #include "settings/xmltree.h"
 #include "settings/xmlpriv.h"
 
+#include <new>
+
 using xmlpriv::Dup;
+using xmlpriv::Release;
 using xmlpriv::Replace;
 
-XmlAttrib::XmlAttrib(const wchar_t* n, const wchar_t* v) : name(Dup(n)), value(Dup(v)) {}
+void* XmlAttrib::operator new(size_t n) { return XmlTaggedNew(n); }
+void* XmlAttrib::operator new(size_t n, XmlArena& a) noexcept { return a.TakeTagged(n); }
+void XmlAttrib::operator delete(void* p) { XmlTaggedDelete(p); }
+void XmlAttrib::operator delete(void*, XmlArena&) noexcept {}
+
+XmlAttrib::XmlAttrib(const wchar_t* n, const wchar_t* v)
+    : name(Dup(n)), value(Dup(v)), arenaName(nullptr), arenaValue(nullptr)
+{
+}
 XmlAttrib::~XmlAttrib() { Clean(); }
 const wchar_t* XmlAttrib::GetAttribName() const { return name; }
 const wchar_t* XmlAttrib::GetAttribValue() const { return value; }
 
 void XmlAttrib::SetNameValue(const wchar_t* n, const wchar_t* v)
 {
-    Replace(name, n);
-    Replace(value, v);
+    Replace(name, arenaName, n);
+    Replace(value, arenaValue, v);
 }
 
-void XmlAttrib::SetValue(const wchar_t* v) { Replace(value, v); }
+void XmlAttrib::SetValue(const wchar_t* v) { Replace(value, arenaValue, v); }
 
 void XmlAttrib::Clean()
 {
-    free(name);
-    free(value);
-    name = value = nullptr;
+    Release(name, arenaName);
+    Release(value, arenaValue);
 }
 
-XmlTreeItem::XmlTreeItem(const wchar_t* n, const wchar_t* b) : name(Dup(n)), body(Dup(b))
+XmlAttribList::XmlAttribList() : building(nullptr) {}
+// The base destructor would free the nodes with its own delete.
+XmlAttribList::~XmlAttribList() { RemoveAll(); }
+
+OvList::OvNode* XmlAttribList::CreateNode()
+{
+    void* m = building ? building->TakeTagged(sizeof(OvNode)) : XmlTaggedNew(sizeof(OvNode));
+    if (!m)
+        throw std::bad_alloc();
+    return new (m) OvNode();
+}
+
+void XmlAttribList::DeleteNode(void* node) { XmlTaggedDelete(node); }
+
+void* XmlTreeItem::operator new(size_t n) { return XmlTaggedNew(n); }
+void* XmlTreeItem::operator new(size_t n, XmlArena& a) noexcept { return a.TakeTagged(n); }
+void XmlTreeItem::operator delete(void* p) { XmlTaggedDelete(p); }
+void XmlTreeItem::operator delete(void*, XmlArena&) noexcept {}
+
+XmlTreeItem::XmlTreeItem(const wchar_t* n, const wchar_t* b)
+    : name(Dup(n)), body(Dup(b)), arenaName(nullptr), arenaBody(nullptr)
 {
     attribs.SetCallback(0, ListAttrib_CallBack);
 }
@@ -45,26 +75,17 @@ int XmlTreeItem::ListAttrib_CallBack(ULONG_PTR, unsigned code, void* element)
 const wchar_t* XmlTreeItem::GetName() const { return name; }
 const wchar_t* XmlTreeItem::GetBody() const { return body; }
 OvList& XmlTreeItem::GetListAttr() { return attribs; }
-void XmlTreeItem::SetName(const wchar_t* n) { Replace(name, n); }
-void XmlTreeItem::SetBody(const wchar_t* b) { Replace(body, b); }
+void XmlTreeItem::SetName(const wchar_t* n) { Replace(name, arenaName, n); }
+void XmlTreeItem::SetBody(const wchar_t* b) { Replace(body, arenaBody, b); }
 
 void XmlTreeItem::SetNameBody(const wchar_t* n, const wchar_t* b)
 {
-    Replace(name, n);
-    Replace(body, b);
+    Replace(name, arenaName, n);
+    Replace(body, arenaBody, b);
 }
 
-void XmlTreeItem::CleanName()
-{
-    free(name);
-    name = nullptr;
-}
-
-void XmlTreeItem::CleanBody()
-{
-    free(body);
-    body = nullptr;
-}
+void XmlTreeItem::CleanName() { Release(name, arenaName); }
+void XmlTreeItem::CleanBody() { Release(body, arenaBody); }
 
 void XmlTreeItem::Clean()
 {
@@ -84,7 +105,7 @@ XmlAttrib* XmlTreeItem::FindAttrib(const wchar_t* n) const
     if (!n)
         return nullptr;
     for (POS p = attribs.GetHeadPos(); p;) {
-        XmlAttrib* a = (XmlAttrib*)const_cast<OvList&>(attribs).GetNext(p);
+        XmlAttrib* a = (XmlAttrib*)const_cast<XmlAttribList&>(attribs).GetNext(p);
         if (a->name && _wcsicmp(a->name, n) == 0)
             return a;
     }
@@ -115,7 +136,8 @@ unsigned XmlTreeItem::GetAttrib(const wchar_t* n, wchar_t* out, unsigned size) c
     return len;
 }
 
-XmlTree::XmlTree(OvTree::OvTreeNode* p) : OvTree(p), prolog(nullptr), quiet(0), line(1)
+XmlTree::XmlTree(OvTree::OvTreeNode* p)
+    : OvTree(p), prolog(nullptr), quiet(0), line(1), arena(nullptr), building(nullptr)
 {
     SetCallback(0, XmlTreeItem_CallBack);
     if (p && p->tree)
@@ -124,8 +146,31 @@ XmlTree::XmlTree(OvTree::OvTreeNode* p) : OvTree(p), prolog(nullptr), quiet(0), 
 
 XmlTree::~XmlTree()
 {
+    // Every item, subtree and node that may use the arena is gone before it is.
     RemoveAll();
     Clean();
+    delete arena;
+}
+
+OvList::OvNode* XmlTree::CreateNode()
+{
+    void* m = building ? building->TakeTagged(sizeof(OvTreeNode)) : XmlTaggedNew(sizeof(OvTreeNode));
+    if (!m)
+        throw std::bad_alloc();
+    OvTreeNode* n = new (m) OvTreeNode();
+    n->child = nullptr;
+    n->tree = this;
+    return n;
+}
+
+void XmlTree::DeleteNode(void* node)
+{
+    OvTreeNode* n = static_cast<OvTreeNode*>(static_cast<OvNode*>(node));
+    if (!n)
+        return;
+    DeleteTree(n->child);
+    n->child = nullptr;
+    XmlTaggedDelete(n);
 }
 
 int XmlTree::XmlTreeItem_CallBack(ULONG_PTR, unsigned code, void* element)

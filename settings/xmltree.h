@@ -3,6 +3,14 @@
 #pragma once
 #include "foundation/api.h"
 #include "foundation/ovtree.h"
+#include <stddef.h>
+
+class XmlArena;
+
+// Items, attributes, their texts and list nodes of a parsed tree come from an arena the tree owns
+// (freed with it in one go); what callers add or replace later comes from the heap. Each kind of
+// memory is freed by its own owner: the delete of an arena object, or the free of an arena text
+// replaced through the methods below, does nothing.
 
 class ZELVN_API XmlAttrib {
 public:
@@ -14,11 +22,32 @@ public:
     void SetValue(const wchar_t* value);
     void Clean();
 
+    static void* operator new(size_t n);
+    static void* operator new(size_t n, XmlArena& arena) noexcept;
+    static void operator delete(void* p);
+    static void operator delete(void* p, XmlArena& arena) noexcept;
+
     wchar_t* name;
     wchar_t* value;
 private:
+    friend struct XmlParser;
+    wchar_t* arenaName;    // the arena texts the parser gave name and value, null when none
+    wchar_t* arenaValue;
     XmlAttrib(const XmlAttrib&) = delete;
     XmlAttrib& operator=(const XmlAttrib&) = delete;
+};
+
+// The attributes of an item: its nodes may come from an arena too.
+class ZELVN_API XmlAttribList : public OvList {
+public:
+    XmlAttribList();
+    ~XmlAttribList() override;
+    OvNode* CreateNode() override;
+    void DeleteNode(void* node) override;
+
+private:
+    friend struct XmlParser;
+    XmlArena* building;   // set only while a parse adds a node
 };
 
 class ZELVN_API XmlTreeItem {
@@ -46,10 +75,18 @@ public:
 
     static int ListAttrib_CallBack(ULONG_PTR data, unsigned code, void* element);
 
+    static void* operator new(size_t n);
+    static void* operator new(size_t n, XmlArena& arena) noexcept;
+    static void operator delete(void* p);
+    static void operator delete(void* p, XmlArena& arena) noexcept;
+
     wchar_t* name;
     wchar_t* body;
-    OvList attribs;
+    XmlAttribList attribs;
 private:
+    friend struct XmlParser;
+    wchar_t* arenaName;
+    wchar_t* arenaBody;
     XmlTreeItem(const XmlTreeItem&) = delete;
     XmlTreeItem& operator=(const XmlTreeItem&) = delete;
 };
@@ -59,6 +96,8 @@ public:
     XmlTree(OvTree::OvTreeNode* parent = nullptr);
     ~XmlTree() override;
     OvTree* CreateTree(OvTree::OvTreeNode* parent) override;
+    OvNode* CreateNode() override;
+    void DeleteNode(void* node) override;
     virtual XmlTreeItem* CreateTreeItem(const wchar_t* name, const wchar_t* body);
 
     // Parses a whole document from text (advanced past what was read); non-zero on success.
@@ -96,4 +135,11 @@ public:
 protected:
     unsigned PutLevel(wchar_t*& cursor, unsigned depth);
     friend struct XmlParser;
+
+private:
+    // owned: the text is writable, handed over to the tree (the arena keeps it); values are
+    // decoded where they stand.
+    int GetText(HWND owner, const wchar_t*& text, wchar_t* owned);
+    XmlArena* arena;      // owned: what parses on this tree took
+    XmlArena* building;   // set only while a parse adds a node
 };
