@@ -39,17 +39,11 @@ const Entity kEntities[] = {
     { L"&quot;", 6, L'"' }, { L"&apos;", 6, L'\'' }, { L"&lt;", 4, L'<' }, { L"&gt;", 4, L'>' }, { L"&amp;", 5, L'&' },
 };
 
-// Decodes the five named entities (without regard to case) of n characters; any other "&"
-// stays as it is. The text comes from the arena when there is one, else from the heap.
-wchar_t* Decode(const wchar_t* s, size_t n, XmlArena* ar)
+// Copies s[i..n) to o with the five named entities (without regard to case) decoded and ends
+// it. o may be s + i itself: the output never overtakes the input.
+void DecodeRun(wchar_t* o, const wchar_t* s, size_t i, size_t n)
 {
-    if (!wmemchr(s, L'&', n))
-        return ar ? ar->Dup(s, n) : xmlpriv::Dup(s, n);
-    wchar_t* d = (wchar_t*)(ar ? ar->Take((n + 1) * sizeof(wchar_t)) : malloc((n + 1) * sizeof(wchar_t)));
-    if (!d)
-        return nullptr;
-    wchar_t* o = d;
-    for (size_t i = 0; i < n;) {
+    while (i < n) {
         if (s[i] == L'&') {
             bool done = false;
             for (const Entity& e : kEntities)
@@ -65,6 +59,18 @@ wchar_t* Decode(const wchar_t* s, size_t n, XmlArena* ar)
         *o++ = s[i++];
     }
     *o = 0;
+}
+
+// Decodes the five named entities (without regard to case) of n characters; any other "&"
+// stays as it is. The text comes from the arena when there is one, else from the heap.
+wchar_t* Decode(const wchar_t* s, size_t n, XmlArena* ar)
+{
+    if (!wmemchr(s, L'&', n))
+        return ar ? ar->Dup(s, n) : xmlpriv::Dup(s, n);
+    wchar_t* d = (wchar_t*)(ar ? ar->Take((n + 1) * sizeof(wchar_t)) : malloc((n + 1) * sizeof(wchar_t)));
+    if (!d)
+        return nullptr;
+    DecodeRun(d, s, 0, n);
     return d;
 }
 
@@ -77,23 +83,7 @@ wchar_t* DecodeInPlace(wchar_t* s, size_t n)
         s[n] = 0;
         return s;
     }
-    wchar_t* o = amp;
-    for (size_t i = amp - s; i < n;) {
-        if (s[i] == L'&') {
-            bool done = false;
-            for (const Entity& e : kEntities)
-                if (n - i >= e.len && _wcsnicmp(s + i, e.text, e.len) == 0) {
-                    *o++ = e.ch;
-                    i += e.len;
-                    done = true;
-                    break;
-                }
-            if (done)
-                continue;
-        }
-        *o++ = s[i++];
-    }
-    *o = 0;
+    DecodeRun(amp, s, amp - s, n);
     return s;
 }
 
