@@ -2,6 +2,8 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 : "${ZELVN_BUILD:=$ROOT/build}"
 export ZELVN_BUILD
+# Paths inside the tree are hashed relative to it, so work trees hit one another's ccache entries.
+export CCACHE_BASEDIR="$ROOT"
 
 need_packages() {
   local missing=()
@@ -26,8 +28,11 @@ need_packages() {
 build_all() {
   local type="${ZELVN_BUILD_TYPE:-Release}"
   if [ ! -f "$ZELVN_BUILD/CMakeCache.txt" ]; then
+    local launcher=()
+    # Work trees of one machine share compiled objects when ccache is there (never required).
+    command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$ROOT" -B "$ZELVN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
-      -DCMAKE_BUILD_TYPE="$type" >"$ZELVN_BUILD.configure.log" 2>&1 || { cat "$ZELVN_BUILD.configure.log"; return 1; }
+      -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >"$ZELVN_BUILD.configure.log" 2>&1 || { cat "$ZELVN_BUILD.configure.log"; return 1; }
   fi
   # One build at a time on this machine: parallel work trees queue here.
   flock /tmp/zelvn-build.lock cmake --build "$ZELVN_BUILD" -j"$(nproc)" "$@"
