@@ -17,6 +17,10 @@ need_packages() {
   command -v xmllint >/dev/null || missing+=(libxml2-utils)
   command -v openssl >/dev/null || missing+=(openssl)
   command -v bc >/dev/null || missing+=(bc)
+  # Native fuzzing of the settings parsers (clang with libFuzzer) and the XML benchmark's peer.
+  command -v clang++ >/dev/null || missing+=(clang)
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
+  [ -f /usr/include/pugixml.hpp ] || missing+=(libpugixml-dev)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
