@@ -2,7 +2,7 @@
 // message is taken apart as the real box would read it), and the registry and file calls of
 // the ini reader's file half, which the targets never reach.
 #include "foundation/resstr.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include "foundation/format.h"
 #include "foundation/strings_cursor.h"
 #include "settings/regkey.h"
