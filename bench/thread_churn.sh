@@ -6,9 +6,10 @@
 # Needs ZELVN_BIN and a running Wine session (scripts/bench thread_churn).
 set -u
 : "${ZELVN_BIN:?run through scripts/bench}"
+watchdog="$(cd "$(dirname "$0")/../scripts" && pwd)/watchdog"
 cd "$ZELVN_BIN" || exit 1
 start=$(date +%s)
-"$(dirname "$0")/../scripts/watchdog" 60 900 wine zelvn_thread_churn.exe "${1:-64}" "${2:-20}"
+"$watchdog" 60 900 wine zelvn_thread_churn.exe "${1:-64}" "${2:-20}"
 rc=$?
 echo "wall time $(( $(date +%s) - start )) s, exit code $rc"
 exit $rc
