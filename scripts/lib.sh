@@ -17,6 +17,11 @@ need_packages() {
   command -v xmllint >/dev/null || missing+=(libxml2-utils)
   command -v openssl >/dev/null || missing+=(openssl)
   command -v bc >/dev/null || missing+=(bc)
+  # Picture fixtures, reference pixels and benchmarks; native fuzzing of the picture decoders.
+  command -v tgatoppm >/dev/null || missing+=(netpbm)
+  command -v clang++ >/dev/null || missing+=(clang)
+  compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(clang)
+  [ -x /usr/bin/time ] || missing+=(time)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
