@@ -26,7 +26,9 @@ StrTokEx GetToken GetTokenCount BinToHex HexToCode HexToChar HexToBin StrToHex H
 StoreStr StoreUInt StoreBin LoadStr LoadUInt LoadBin CountBits SetBitsBool SetBitsMask StrAppendTextFmt
 GetTextRemaining ShellSubclass Initialize IsReady Set Remove Default ShellSubclasser Subclass Unsubclass
 IsSubclassed OnWndMsg SetWndPropText_Win2K Subclass_Win2K Unsubclass_Win2K ShellSubclasserProc
-ShellSubclasserWndProc_Win2K"
+ShellSubclasserWndProc_Win2K
+CxImage iPicture LoadCxImage RotateCxImage CopyCxImage DrawCxImage GetHIMETRICSize GetImageSize GetBestFitRect
+Render Blast Draw2 RotateRight RotateLeft SetTransIndex CreateFromArray"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
