@@ -17,6 +17,7 @@ need_packages() {
   command -v xmllint >/dev/null || missing+=(libxml2-utils)
   command -v openssl >/dev/null || missing+=(openssl)
   command -v bc >/dev/null || missing+=(bc)
+  /usr/bin/python3 -c 'import olefile' 2>/dev/null || missing+=(python3-olefile)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
