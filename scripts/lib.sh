@@ -24,6 +24,7 @@ need_packages() {
   [ -f /usr/include/pugixml.hpp ] || missing+=(libpugixml-dev)
   command -v tgatoppm >/dev/null || missing+=(netpbm)
   [ -x /usr/bin/time ] || missing+=(time)
+  /usr/bin/python3 -c 'import olefile' 2>/dev/null || missing+=(python3-olefile)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
