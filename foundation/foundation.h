@@ -19,4 +19,4 @@
 #include "foundation/strlist.h"
 #include "foundation/ovhistlist.h"
 #include "foundation/ovtree.h"
-#include "foundation/homedir.h"
+#include "foundation/msgbox.h"

@@ -1,5 +1,4 @@
 #include "foundation/strlist.h"
-#include "foundation/appbin.h"
 #include "foundation/strings_alloc.h"
 #include "foundation/strings_edit.h"
 #include <stdlib.h>
@@ -110,71 +109,4 @@ void StrList::CopyFrom(StrList& other)
     RemoveAll();
     for (POS pos = other.GetHeadPos(); pos;)
         AddTail(other.GetNext(pos));
-}
-
-int StrList::Store()
-{
-    if (!valueName || !*valueName)
-        return 0;
-    size_t chars = 1;
-    for (POS pos = GetHeadPos(); pos;) {
-        const wchar_t* s = GetNext(pos);
-        if (s && *s)
-            chars += wcslen(s) + 1;
-    }
-    if (chars * sizeof(wchar_t) > 0xFFFFFFFFu) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    wchar_t* data = (wchar_t*)malloc(chars * sizeof(wchar_t));
-    if (!data) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    wchar_t* w = data;
-    for (POS pos = GetHeadPos(); pos;) {
-        const wchar_t* s = GetNext(pos);
-        if (s && *s) {
-            size_t n = wcslen(s) + 1;
-            memcpy(w, s, n * sizeof(wchar_t));
-            w += n;
-        }
-    }
-    *w = 0;
-    int ok = StoreAppRootBin(valueName, data, (unsigned)(chars * sizeof(wchar_t)));
-    free(data);
-    return ok;
-}
-
-int StrList::Load()
-{
-    if (!valueName || !*valueName)
-        return 0;
-    RemoveAll();
-    unsigned char* data;
-    unsigned size;
-    if (!LoadAppRootBin(valueName, data, size))
-        return 0;
-    if (!data)
-        return 1;   // nothing stored: an empty list
-    // Strings up to an empty one or the end of the data, whatever the bytes hold.
-    size_t chars = size / sizeof(wchar_t);
-    const wchar_t* text = (const wchar_t*)data;
-    size_t i = 0;
-    while (i < chars) {
-        size_t end = i;
-        while (end < chars && text[end])
-            ++end;
-        if (end == i)
-            break;
-        wchar_t* s = (wchar_t*)malloc((end - i + 1) * sizeof(wchar_t));
-        if (!s)
-            break;
-        memcpy(s, text + i, (end - i) * sizeof(wchar_t));
-        s[end - i] = 0;
-        OvList::AddTail(s);
-        i = end + 1;
-    }
-    free(data);
-    return 1;
 }

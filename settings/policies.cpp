@@ -2,7 +2,7 @@
 #include "settings/regkey.h"
 #include "foundation/format.h"
 #include "foundation/productinfo.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include <shlobj.h>
 #include <wchar.h>
 

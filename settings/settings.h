@@ -13,3 +13,4 @@
 #include "settings/settingsxfer.h"
 #include "settings/boolopts.h"
 #include "settings/policies.h"
+#include "settings/homedir.h"

@@ -5,7 +5,7 @@
 #include "settings/xmlfile.h"
 #include "foundation/productinfo.h"
 #include "foundation/format.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include <wchar.h>
 
 int ExportKeyToFile(const wchar_t* parentKey, const wchar_t* name, const wchar_t* path)

@@ -1,7 +1,7 @@
 #include "settings/xmltree.h"
 #include "settings/xmlpriv.h"
 #include "foundation/resstr.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include <new>
 #include <typeinfo>
 

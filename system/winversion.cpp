@@ -1,5 +1,5 @@
 #include "system/winversion.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include "foundation/productinfo.h"
 #include "foundation/resstr.h"
 

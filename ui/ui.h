@@ -1,4 +1,4 @@
 // Public headers of the ui subsystem.
 #pragma once
 #include "foundation/api.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"

@@ -1,4 +1,4 @@
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include "foundation/format.h"
 #include "foundation/productinfo.h"
 #include "foundation/resstr.h"

@@ -1,4 +1,4 @@
-#include "foundation/homedir.h"
+#include "settings/homedir.h"
 #include "foundation/productinfo.h"
 #include "foundation/modulepaths.h"
 #include "foundation/paths.h"

@@ -1,4 +1,4 @@
-#include "foundation/appbin.h"
+#include "settings/appbin.h"
 #include "foundation/productinfo.h"
 #include "settings/regkey.h"
 #include <stdlib.h>
