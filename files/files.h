@@ -10,5 +10,4 @@
 #include "files/filetimecompare.h"
 #include "files/walk.h"
 #include "files/reparse.h"
-#include "files/fileop.h"
 #include "files/fileops.h"

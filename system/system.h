@@ -7,3 +7,4 @@
 #include "system/elevation.h"
 #include "system/launch.h"
 #include "system/restart.h"
+#include "system/fileop.h"
