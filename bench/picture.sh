@@ -24,7 +24,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 best_of() {
   local best="" t
   for i in 1 2 3; do
-    t="$( { /usr/bin/time -f %e "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)"
+    /usr/bin/time -f %e -o "$work/time.txt" "$@" >/dev/null 2>&1
+    t="$(tail -n 1 "$work/time.txt")"
     best="$(awk -v a="$best" -v b="$t" 'BEGIN { if (a == "" || b + 0 < a + 0) print b; else print a }')"
   done
   awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'

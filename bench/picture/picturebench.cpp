@@ -1,5 +1,5 @@
 // Loading a picture file through iPicture's kit loader against the Windows Imaging Component used
-// directly (decoder from the file name, converted to 32-bit BGRA). Rounds alternate; the best round
+// directly (decoder from the file name, converted to 32-bit BGRA into a new buffer). Rounds alternate; the best round
 // of each counts. Prints "name milliseconds" lines.
 #include "zelvn64.h"
 #include <wincodec.h>
@@ -55,8 +55,9 @@ int wmain(int argc, wchar_t** argv)
         const wchar_t* name = argv[i];
         const wchar_t* path = argv[i + 1];
         double bestKit = 1e30, bestWic = 1e30;
-        std::vector<BYTE> pixels;
         for (int r = 0; r < rounds; ++r) {
+            // A fresh buffer each round, as the kit allocates one for every picture it loads.
+            std::vector<BYTE> pixels;
             double t0 = Now();
             iPicture picture;
             if (!picture.LoadCxImage(path, CXIMAGE_FORMAT_UNKNOWN))

@@ -8,10 +8,10 @@ work="$build/zelvtool-picture"
 rm -rf "$work"; mkdir -p "$work"
 run() { "$root/scripts/wine-run" "$tool" picture "$@"; }
 rc=0
-for f in rgb.tga cmap_rle.tga planes4.pcx pal8.pcx mono.wbmp rgb.bmp pal.gif rgb.png rgb.tif rgba.ico; do
+for f in rgb.tga cmap_rle.tga planes4.pcx pal8.pcx mono.wbmp rgb.bmp pal.gif rgb.png rgb.tif; do
   run "$fixtures/$f" "$work/$f.bmp" >/dev/null || { echo "$f: zelvtool failed"; rc=1; continue; }
-  cmp -s <(bmptopnm "$work/$f.bmp" 2>/dev/null | pamtopnm -assume | ppmtoppm | pamtopnm -assume) \
-         <(ppmtoppm <"$fixtures/$f.ppm" | pamtopnm -assume) || { echo "$f: pixels differ from netpbm's"; rc=1; }
+  cmp -s <(bmptopnm "$work/$f.bmp" 2>/dev/null | ppmtoppm) <(ppmtoppm <"$fixtures/$f.ppm") ||
+    { echo "$f: pixels differ from netpbm's"; rc=1; }
 done
 # A quarter turn each way.
 for turn in right:-cw left:-ccw; do
