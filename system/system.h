@@ -7,4 +7,3 @@
 #include "system/elevation.h"
 #include "system/launch.h"
 #include "system/restart.h"
-#include "system/fileop.h"

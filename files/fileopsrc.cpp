@@ -1,6 +1,6 @@
 // Source lists of the file operations: the entries a star mask finds, or a shell selection.
-#include "system/fileop.h"
-#include "system/fileopsel.h"
+#include "files/fileop.h"
+#include "files/fileopsel.h"
 #include "foundation/paths.h"
 #include "foundation/pathchars.h"
 #include <stdlib.h>

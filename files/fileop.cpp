@@ -1,6 +1,6 @@
 // Carrying out a file operation: lists built, handed to the shell, or wiped by the library.
-#include "system/fileop.h"
-#include "system/fileopname.h"
+#include "files/fileop.h"
+#include "files/fileopname.h"
 #include "files/ovfile.h"
 #include "files/reparse.h"
 #include "files/walk.h"

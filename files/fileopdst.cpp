@@ -1,7 +1,7 @@
 // Destination lists: each source renamed by the name and extension masks, with "#" numbering,
 // placed in the destination folder, and the guard against a folder copied into itself.
-#include "system/fileop.h"
-#include "system/fileopname.h"
+#include "files/fileop.h"
+#include "files/fileopname.h"
 #include "foundation/paths.h"
 #include "foundation/pathchars.h"
 #include <wchar.h>

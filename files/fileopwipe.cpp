@@ -1,6 +1,6 @@
 // Wiping a list of files and folders: every file overwritten, renamed and deleted, folders after
 // their contents; links are removed as links and never followed.
-#include "system/fileop.h"
+#include "files/fileop.h"
 #include "files/fileops.h"
 #include "files/ovfile.h"
 #include "files/walk.h"
@@ -8,7 +8,7 @@
 #include "foundation/paths.h"
 #include "foundation/pathchars.h"
 #include "threads/progressex.h"
-#include "foundation/msgbox.h"
+#include "ui/msgbox.h"
 #include <shlobj.h>
 #include <wchar.h>
 
