@@ -7,7 +7,6 @@
 #include "foundation/paths.h"
 #include "foundation/guards.h"
 #include "foundation/pathchars.h"
-#include "threads/progressex.h"
 #include <shellapi.h>
 #include <stdlib.h>
 #include <wchar.h>
@@ -25,14 +24,6 @@ const wchar_t* DefaultTitle(int op)
     }
 }
 
-// Until the progress dialog is there a wipe reports to nothing.
-struct SilentProgress : ProgressEx {
-    void DoStepIt() override {}
-    void DoSetPos(int) override {}
-    void DoSetRange(int, int) override {}
-    void ProcessAllMessages() override {}
-};
-
 int CollectLink(const wchar_t* folder, WIN32_FIND_DATAW* fd, void* context)
 {
     if (!(fd->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -42,7 +33,10 @@ int CollectLink(const wchar_t* folder, WIN32_FIND_DATAW* fd, void* context)
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }
-    return DeleteReparsePoint(path);
+    if (DeleteReparsePoint(path))
+        return 1;
+    *(DWORD*)context = GetLastError();   // the walk does not carry a callback's error out
+    return 0;
 }
 
 // The shell's delete walks into a linked folder as into its own and empties what the link leads
@@ -56,9 +50,13 @@ int RemoveLinksFirst(const wchar_t* list)
         if (attr & FILE_ATTRIBUTE_REPARSE_POINT) {
             if (!DeleteReparsePoint(p))
                 return 0;
-        } else if ((attr & FILE_ATTRIBUTE_DIRECTORY) &&
-                   !ForEachFileObject(FEO_RECURSE | FEO_CALLBACK_PRE, p, L"*.*", CollectLink, nullptr)) {
-            return 0;
+        } else if (attr & FILE_ATTRIBUTE_DIRECTORY) {
+            DWORD linkError = 0;
+            if (!ForEachFileObject(FEO_RECURSE | FEO_CALLBACK_PRE, p, L"*.*", CollectLink, &linkError)) {
+                if (linkError)
+                    SetLastError(linkError);
+                return 0;
+            }
         }
     }
     return 1;
@@ -79,11 +77,12 @@ IFileOperation* CreateFileOperation()
     return op;
 }
 
-int FileOp_DoWork(HWND owner, int op, DWORD shellFlags, int srcType, const FileOpSrcData* srcData,
-                  const wchar_t* destination, const wchar_t* nameMask, int& counter, FileOpErr& error,
-                  wchar_t* errorPath, const wchar_t* title)
+namespace {
+
+int DoWork(HWND owner, int op, DWORD shellFlags, int srcType, const FileOpSrcData* srcData,
+           const wchar_t* destination, const wchar_t* nameMask, int& counter, FileOpErr& error, wchar_t* errorPath,
+           const wchar_t* title)
 {
-    OvWaitCursor wait;
     error = FileOpErrNone;
     if (errorPath)
         errorPath[0] = 0;
@@ -136,10 +135,10 @@ int FileOp_DoWork(HWND owner, int op, DWORD shellFlags, int srcType, const FileO
     }
 
     if (op == FileOpWipeZeros || op == FileOpWipeThreePass) {
-        SilentProgress progress;
+        // The progress dialog lives above this layer; until it is handed in, the wipe reports to nothing.
         int canceled = 0;
         int ok = FileOp_WipeList(owner, src.list, op == FileOpWipeZeros ? WipeZeros : WipeThreePass, size,
-                                 &progress, &canceled);
+                                 nullptr, &canceled);
         if (canceled)
             error = FileOpErrAborted;
         return ok;
@@ -174,4 +173,22 @@ int FileOp_DoWork(HWND owner, int op, DWORD shellFlags, int srcType, const FileO
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int FileOp_DoWork(HWND owner, int op, DWORD shellFlags, int srcType, const FileOpSrcData* srcData,
+                  const wchar_t* destination, const wchar_t* nameMask, int& counter, FileOpErr& error,
+                  wchar_t* errorPath, const wchar_t* title)
+{
+    int ok;
+    DWORD e;
+    {
+        // The lists and the cursor go first; the caller sees the last error of the failing step.
+        OvWaitCursor wait;
+        ok = DoWork(owner, op, shellFlags, srcType, srcData, destination, nameMask, counter, error, errorPath, title);
+        e = GetLastError();
+    }
+    SetLastError(e);
+    return ok;
 }

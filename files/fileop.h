@@ -4,7 +4,6 @@
 #include "foundation/api.h"
 #include <shobjidl.h>
 
-class ProgressEx;
 class ID_List;
 
 enum FileOp {
@@ -61,11 +60,23 @@ ZELVN_API int FileOp_DoWork(HWND owner, int op, DWORD shellFlags, int srcType, c
                             const wchar_t* destination, const wchar_t* nameMask, int& counter, FileOpErr& error,
                             wchar_t* errorPath, const wchar_t* title);
 
+// What a wipe reports to: the total, the path at work, the bytes written so far; it is asked
+// before each file and after each chunk whether the user cancelled. The progress objects of the
+// threads layer adapt to it (ProgressExFileOp).
+class ZELVN_API FileOpProgress {
+public:
+    virtual ~FileOpProgress();
+    virtual void Setup(ULONGLONG total) = 0;
+    virtual void SetPath(const wchar_t* path) = 0;
+    virtual void SetDone(ULONGLONG bytes) = 0;
+    virtual int IsCanceled() = 0;
+};
+
 // The wipe of FileOp_DoWork on a caller's progress (null: none). method is a WipeMethod. Folders are
 // wiped after their contents; links are removed as links, never followed. Returns 1, or 0 (with
 // *canceled set when the progress was cancelled).
 ZELVN_API int FileOp_WipeList(HWND owner, const wchar_t* list, int method, ULONGLONG totalSize,
-                              ProgressEx* progress, int* canceled);
+                              FileOpProgress* progress, int* canceled);
 
 // The shell's file-operation object, or null; the caller releases it.
 ZELVN_API IFileOperation* CreateFileOperation();

@@ -7,8 +7,7 @@
 #include "foundation/guards.h"
 #include "foundation/paths.h"
 #include "foundation/pathchars.h"
-#include "threads/progressex.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include <shlobj.h>
 #include <wchar.h>
 
@@ -17,7 +16,7 @@ namespace {
 struct Wipe {
     HWND owner;
     int method;
-    ProgressEx* progress;
+    FileOpProgress* progress;
     ULONGLONG done;
     bool canceled;
     bool failed;    // the user chose Cancel in an error box
@@ -37,7 +36,7 @@ int Written(void* context, int, DWORD bytes)
         return 0;
     w.done += bytes;
     if (w.progress)
-        w.progress->SetPos64((__int64)w.done);
+        w.progress->SetDone(w.done);
     return 1;
 }
 
@@ -60,7 +59,7 @@ int WipeFile(Wipe& w, const wchar_t* path)
 {
     for (;;) {
         if (w.progress)
-            w.progress->SetText(0, L"%s", path);
+            w.progress->SetPath(path);
         DWORD attr = GetFileAttributesW(path);
         if (attr == INVALID_FILE_ATTRIBUTES)
             return 1;
@@ -87,7 +86,7 @@ int WipeFolder(Wipe& w, const wchar_t* path)
 {
     for (;;) {
         if (w.progress)
-            w.progress->SetText(0, L"%s", path);
+            w.progress->SetPath(path);
         DWORD attr = GetFileAttributesW(path);
         if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY))
             return 1;
@@ -136,14 +135,16 @@ int WipeEntry(const wchar_t* folder, WIN32_FIND_DATAW* fd, void* context)
 
 } // namespace
 
-int FileOp_WipeList(HWND owner, const wchar_t* list, int method, ULONGLONG totalSize, ProgressEx* progress,
+FileOpProgress::~FileOpProgress() {}
+
+int FileOp_WipeList(HWND owner, const wchar_t* list, int method, ULONGLONG totalSize, FileOpProgress* progress,
                     int* canceled)
 {
     if (canceled)
         *canceled = 0;
     Wipe w = {owner, method, progress, 0, false, false};
     if (progress)
-        progress->Setup(0, (__int64)(totalSize * (ULONGLONG)OvFile::GetWipePasses(method)), 0);
+        progress->Setup(totalSize * (ULONGLONG)OvFile::GetWipePasses(method));
     int ok = 1;
     for (const wchar_t* p = list; p && *p && ok; p += wcslen(p) + 1) {
         if (Canceled(w)) {

@@ -3,7 +3,7 @@
 #include "system/winversion.h"
 #include "foundation/format.h"
 #include "foundation/guards.h"
-#include "foundation/homedir.h"
+#include "settings/homedir.h"
 #include "foundation/modulepaths.h"
 #include "foundation/pathchars.h"
 #include "foundation/paths.h"

@@ -11,3 +11,4 @@
 #include "threads/mutex.h"
 #include "threads/singleinstance.h"
 #include "threads/progressex.h"
+#include "threads/progressfileop.h"

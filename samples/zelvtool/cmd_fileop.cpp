@@ -130,7 +130,8 @@ int FileOpCommand(int argc, wchar_t** argv)
                         s = FileSize(p);
                     total += s;
                 }
-                TerminalProgress progress;
+                TerminalProgress bar;
+                ProgressExFileOp progress(bar);
                 int canceled = 0;
                 ok = FileOp_WipeList(nullptr, list, op == FileOpWipeZeros ? WipeZeros : WipeThreePass, total,
                                      &progress, &canceled);

@@ -46,7 +46,7 @@ CreateFileFromResource GetElevationType IsSplitToken IsElevated CanRunNonElevate
 SetupExitToken MyDuplicateTokenEx MyChangeWindowMessageFilter MyShellExec RunAs RunElevated RunNonElevated
 RunLocalFileElevated RunLocalFileNonElevated RunSatelliteFileElevated RunSatelliteFileNonElevated RunLocalFile
 RunSatelliteFile RunFile RunFileEx StartProcess RunMyself RunMyselfElevated RunProcess RunDll32 GetAutoRunDll32Text
-GetSetAutoRunDll32 AutoRunDll32 RunInShellProcess"
+GetSetAutoRunDll32 AutoRunDll32 RunInShellProcess FileOpProgress ProgressExFileOp"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done

@@ -327,9 +327,11 @@ TEST(FileOpWipe, TreeWipedAndCancelStopsBeforeTheNextFile)
     zt::WriteFileBytes(lone, std::string(1000, 'q'));
     SetFileAttributesW(lone.c_str(), FILE_ATTRIBUTE_READONLY);
     std::wstring list = List({tree, lone});
-    zt::CountingProgress progress;
+    zt::CountingProgress bar;
+    ProgressExFileOp progress(bar);
     int canceled = 7;
     ASSERT_TRUE(FileOp_WipeList(nullptr, list.c_str(), WipeZeros, 1000, &progress, &canceled));
+    EXPECT_GT(bar.pos, 0);
     EXPECT_EQ(0, canceled);
     EXPECT_FALSE(ft::Exists(tree));
     EXPECT_FALSE(ft::Exists(lone));
@@ -338,8 +340,10 @@ TEST(FileOpWipe, TreeWipedAndCancelStopsBeforeTheNextFile)
     for (auto& p : {a, b, c})
         zt::WriteFileBytes(p, std::string(5000, 'k'));
     std::wstring three = List({a, b, c});
-    CancellingProgress cancelling(2);
+    CancellingProgress cancellingBar(2);
+    ProgressExFileOp cancelling(cancellingBar);
     EXPECT_FALSE(FileOp_WipeList(nullptr, three.c_str(), WipeThreePass, 15000, &cancelling, &canceled));
+    EXPECT_EQ((std::vector<std::wstring>{a, b}), cancellingBar.lines);
     EXPECT_EQ(1, canceled);
     EXPECT_FALSE(ft::Exists(a));
     EXPECT_EQ(std::string(5000, 'k'), zt::ReadFileBytes(b));   // cancelled before it was written
@@ -406,12 +410,13 @@ TEST(FileOpDoWork, DeleteNeverEmptiesWhatALinkLeadsTo)
     wchar_t errPath[MAX_PATH];
     int ok = FileOp_DoWork(nullptr, FileOpDelete, kQuiet, FileOpSrcMask, &data, nullptr, nullptr, counter, err, errPath,
                            nullptr);
+    DWORD e = GetLastError();
     EXPECT_TRUE(outside.Intact());
     if (ok) {
         EXPECT_FALSE(ft::Exists(tree));
     } else {
         // The link could not be told from its target here: nothing at all was deleted.
-        EXPECT_EQ((DWORD)ERROR_NOT_SUPPORTED, GetLastError());
+        EXPECT_EQ((DWORD)ERROR_NOT_SUPPORTED, e);
         EXPECT_EQ("own", zt::ReadFileBytes(tree + L"\\own.txt"));
         ft::RemoveUnixLink(link);
     }
