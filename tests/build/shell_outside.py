@@ -43,11 +43,12 @@ def parse_link(data):
         if flags & bit:
             count, = struct.unpack_from("<H", data, pos)
             pos += 2
+            # Some writers count a terminating NUL in the string: readers drop it.
             if flags & IS_UNICODE:
-                out[key] = data[pos:pos + 2 * count].decode("utf-16-le")
+                out[key] = data[pos:pos + 2 * count].decode("utf-16-le").rstrip("\0")
                 pos += 2 * count
             else:
-                out[key] = data[pos:pos + count].decode("cp1252")
+                out[key] = data[pos:pos + count].decode("cp1252").rstrip("\0")
                 pos += count
     return out
 
