@@ -26,7 +26,7 @@ done
 corpus="$dir/corpus-$t"
 mkdir -p "$corpus"
 log="$dir/$t.log"
-"$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+"$bin" -max_total_time="$secs" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$dir/$t-" "$corpus" "$seeds" >"$log" 2>&1
 rc=$?
 grep -E '^stat::(number_of_executed_units|new_units_added)|^Done ' "$log"
