@@ -27,6 +27,18 @@ StoreStr StoreUInt StoreBin LoadStr LoadUInt LoadBin CountBits SetBitsBool SetBi
 GetTextRemaining ShellSubclass Initialize IsReady Set Remove Default ShellSubclasser Subclass Unsubclass
 IsSubclassed OnWndMsg SetWndPropText_Win2K Subclass_Win2K Unsubclass_Win2K ShellSubclasserProc
 ShellSubclasserWndProc_Win2K"
+# Window objects, hooks and dialogs.
+names="$names OvWnd WMHook WMHookList OvWndEx OvCtrl OvTimer OvWndEnabler OvWndHold FullWndDragger OvDlg
+OvDlgMsgHandler OvHtmlHelp OvHelp CenterWindow CascadeWindow MoveWindowToMouse EnsureWindowVisible
+FitRectToNearestMonitor SetWndZOrder SetWndSize SetWndOrigin SetWndPos SetWndShow OffsetWnd ResizeWnd GetTopParent
+GetTopDlg GetPopupParent GetCursorClientPos CatchMouseOut GetWndStyle SetWndStyle ModifyWndStyle ModifyStyle
+GetWndTextSize GetWndTextWidth SetWndTextFmtCtrl IsClassName SimulateButton GetCtrlRect GetDlgItemRect
+CenterCtrl CenterDlgItem MoveCtrl ResizeCtrl MoveResizeCtrl MoveDlgItem ResizeDlgItem MoveResizeDlgItem
+EnableDlgItem ShowDlgItem SetDlgItemFocus SendDlgItemMsg GetDlgDefBtnID SetDlgDefBtnID SetDlgItemSpinRange
+SetDlgItemSpinPos SetDlgItemProgressRange SetDlgItemProgressPos CheckDlgIDs GetComboListBox EditCtrl_GetLineSize
+EditCtrl_GetLine Modal Modeless ModelessWithLoop CreateIndirect SubclassDlg ModalProc CloseDialog WndProc
+DoWndMessage AddWndHook RemoveAllWndHooks SubclassEx UnsubclassEx SetMsgCallback AutoInit ShowCtrlGroup
+AddCtrlGroup ActivatePrevDlg OnInitDialog OnDlgMessage GetHtmlPage"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
