@@ -46,7 +46,20 @@ CreateFileFromResource GetElevationType IsSplitToken IsElevated CanRunNonElevate
 SetupExitToken MyDuplicateTokenEx MyChangeWindowMessageFilter MyShellExec RunAs RunElevated RunNonElevated
 RunLocalFileElevated RunLocalFileNonElevated RunSatelliteFileElevated RunSatelliteFileNonElevated RunLocalFile
 RunSatelliteFile RunFile RunFileEx StartProcess RunMyself RunMyselfElevated RunProcess RunDll32 GetAutoRunDll32Text
-GetSetAutoRunDll32 AutoRunDll32 RunInShellProcess FileOpProgress ProgressExFileOp"
+GetSetAutoRunDll32 AutoRunDll32 RunInShellProcess FileOpProgress ProgressExFileOp
+ShellSubclasserWndProc_Win2K"
+# Window objects, hooks and dialogs.
+names="$names OvWnd WMHook WMHookList OvWndEx OvCtrl OvTimer OvWndEnabler OvWndHold FullWndDragger OvDlg
+OvDlgMsgHandler OvHtmlHelp OvHelp CenterWindow CascadeWindow MoveWindowToMouse EnsureWindowVisible
+FitRectToNearestMonitor SetWndZOrder SetWndSize SetWndOrigin SetWndPos SetWndShow OffsetWnd ResizeWnd GetTopParent
+GetTopDlg GetPopupParent GetCursorClientPos CatchMouseOut GetWndStyle SetWndStyle ModifyWndStyle ModifyStyle
+GetWndTextSize GetWndTextWidth SetWndTextFmtCtrl IsClassName SimulateButton GetCtrlRect GetDlgItemRect
+CenterCtrl CenterDlgItem MoveCtrl ResizeCtrl MoveResizeCtrl MoveDlgItem ResizeDlgItem MoveResizeDlgItem
+EnableDlgItem ShowDlgItem SetDlgItemFocus SendDlgItemMsg GetDlgDefBtnID SetDlgDefBtnID SetDlgItemSpinRange
+SetDlgItemSpinPos SetDlgItemProgressRange SetDlgItemProgressPos CheckDlgIDs GetComboListBox EditCtrl_GetLineSize
+EditCtrl_GetLine Modal Modeless ModelessWithLoop CreateIndirect SubclassDlg ModalProc CloseDialog WndProc
+DoWndMessage AddWndHook RemoveAllWndHooks SubclassEx UnsubclassEx SetMsgCallback AutoInit ShowCtrlGroup
+AddCtrlGroup ActivatePrevDlg OnInitDialog OnDlgMessage GetHtmlPage"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
