@@ -26,7 +26,11 @@ StrTokEx GetToken GetTokenCount BinToHex HexToCode HexToChar HexToBin StrToHex H
 StoreStr StoreUInt StoreBin LoadStr LoadUInt LoadBin CountBits SetBitsBool SetBitsMask StrAppendTextFmt
 GetTextRemaining ShellSubclass Initialize IsReady Set Remove Default ShellSubclasser Subclass Unsubclass
 IsSubclassed OnWndMsg SetWndPropText_Win2K Subclass_Win2K Unsubclass_Win2K ShellSubclasserProc
-ShellSubclasserWndProc_Win2K"
+ShellSubclasserWndProc_Win2K
+OvDC ClientDC DCWindow CompatibleDC CDPI PCDPI COLORRGB GetLuminosity MakeColorBright PaintRect DrawRect
+RectCopy RectSet RectShift RectInflate DeflateRect RectCenter RectUnion IsRectDifferent IsRectEmpty RectHasPoint
+RectHasRect ScreenToClient ClientToScreen TwistRect FlipRect FlipSize GetBitmapSize GetDibBits RotateMemoryDC
+CreateDottedPen CreateSolidPen CreateDashedPen MyChooseColor MyChooseFont PrintText FitText"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
