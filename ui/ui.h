@@ -9,3 +9,5 @@
 #include "ui/bitmaps.h"
 #include "ui/choosers.h"
 #include "ui/fittext.h"
+#include "ui/imagelist.h"
+#include "ui/ovicon.h"

@@ -6,7 +6,8 @@ dll="$1"
 table="$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')"
 [ -n "$table" ] || { echo "no export table in $dll"; exit 1; }
 fail=0
-for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty; do
+for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty ImageList_Copy ImageList_SetImageCount \
+         ImageList_FixImageListInit; do
   grep -Eq "\] $n\$" <<<"$table" || { echo "missing plain export: $n"; fail=1; }
 done
 names="
@@ -30,7 +31,7 @@ ShellSubclasserWndProc_Win2K
 OvDC ClientDC DCWindow CompatibleDC CDPI PCDPI COLORRGB GetLuminosity MakeColorBright PaintRect DrawRect
 RectCopy RectSet RectShift RectInflate DeflateRect RectCenter RectUnion IsRectDifferent IsRectEmpty RectHasPoint
 RectHasRect ScreenToClient ClientToScreen TwistRect FlipRect FlipSize GetBitmapSize GetDibBits RotateMemoryDC
-CreateDottedPen CreateSolidPen CreateDashedPen MyChooseColor MyChooseFont PrintText FitText"
+CreateDottedPen CreateSolidPen CreateDashedPen MyChooseColor MyChooseFont PrintText FitText OvImageList OvIcon"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
