@@ -10,3 +10,5 @@
 #include "files/filetimecompare.h"
 #include "files/walk.h"
 #include "files/reparse.h"
+#include "files/fileop.h"
+#include "files/fileops.h"

@@ -17,6 +17,14 @@ need_packages() {
   command -v xmllint >/dev/null || missing+=(libxml2-utils)
   command -v openssl >/dev/null || missing+=(openssl)
   command -v bc >/dev/null || missing+=(bc)
+  # Native fuzzing (clang with libFuzzer) of the settings parsers and the picture decoders.
+  command -v clang++ >/dev/null || missing+=(clang)
+  compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-dev)
+  # The XML benchmark's peer; picture fixtures, reference pixels and benchmarks.
+  [ -f /usr/include/pugixml.hpp ] || missing+=(libpugixml-dev)
+  command -v tgatoppm >/dev/null || missing+=(netpbm)
+  [ -x /usr/bin/time ] || missing+=(time)
+  /usr/bin/python3 -c 'import olefile' 2>/dev/null || missing+=(python3-olefile)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive

@@ -4,6 +4,7 @@
 #include <shtypes.h>
 
 class RegKey;
+class PIDL;   // item identifier lists (shell layer): only referred to here
 
 class ZELVN_API Policies {
 public:
@@ -17,6 +18,11 @@ public:
     // The string (260 characters; longer reads as empty) into out, which may be null.
     int GetStr(const wchar_t* name, wchar_t* out, int machine);
     int IsRestrictedRootPath(int alt, wchar_t* out);
+    // The root folder's item identifier list (the caller frees it), or null when no root is set.
+    // Defined with the shell's lists (shell/policyroot.cpp).
+    LPITEMIDLIST GetRestrictedRootPidl(int alt);
+    // When a root is set, pidl becomes a copy of it.
+    int SetRoot(int alt, PIDL& pidl);
     int IsInvalidRootPath(int alt);
     // Non-zero when no root is set, or when path lies inside the root folder: whole path
     // components compared without regard to case, after "." and ".." are resolved.

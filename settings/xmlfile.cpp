@@ -8,7 +8,7 @@ namespace {
 
 // A UTF-16 little-endian file (the settings format) is parsed where it was read, after its mark:
 // one buffer instead of a read buffer and a converted copy. Null for the other formats.
-wchar_t* ReadUtf16Le(const wchar_t* path)
+wchar_t* ReadUtf16Le(const wchar_t* path, size_t& block)
 {
     HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -20,11 +20,11 @@ wchar_t* ReadUtf16Le(const wchar_t* path)
     if (GetFileSizeEx(h, &size) && size.QuadPart >= 2 && size.QuadPart < 0x7FFFFFF0 &&
         ReadFile(h, mark, 2, &got, nullptr) && got == 2 && mark[0] == 0xFF && mark[1] == 0xFE) {
         DWORD n = (DWORD)size.QuadPart - 2;
-        text = (wchar_t*)malloc((size_t)n / 2 * sizeof(wchar_t) + sizeof(wchar_t));
+        text = (wchar_t*)xmlpriv::TakeBlock((size_t)n / 2 * sizeof(wchar_t) + sizeof(wchar_t), block);
         if (text && (!n || (ReadFile(h, text, n / 2 * 2, &got, nullptr) && got == n / 2 * 2)))
             text[n / 2] = 0;
         else {
-            free(text);
+            xmlpriv::GiveBlock(text, block);
             text = nullptr;
         }
     }
@@ -38,9 +38,10 @@ int ReadTreeFromFile(XmlTree& tree, const wchar_t* path)
 {
     if (!path)
         return 0;
-    wchar_t* fast = ReadUtf16Le(path);
+    size_t block = 0;
+    wchar_t* fast = ReadUtf16Le(path, block);
     if (fast)
-        return xmlpriv::ParseOwned(tree, fast);   // the tree keeps the text
+        return xmlpriv::ParseOwned(tree, fast, block);   // the tree keeps the text
     wchar_t* text = OvFile::ReadText(path);
     if (!text)
         return 0;

@@ -39,6 +39,22 @@ const Entity kEntities[] = {
     { L"&quot;", 6, L'"' }, { L"&apos;", 6, L'\'' }, { L"&lt;", 4, L'<' }, { L"&gt;", 4, L'>' }, { L"&amp;", 5, L'&' },
 };
 
+// The runtime compares without regard to case by folding A-Z alone (in every locale, nothing
+// else folds onto the letters of the five entities): done here without a call per "&".
+inline bool IsEntity(const wchar_t* s, size_t avail, const Entity& e)
+{
+    if (avail < e.len)
+        return false;
+    for (unsigned k = 1; k < e.len; ++k) {
+        wchar_t c = s[k];
+        if (c >= L'A' && c <= L'Z')
+            c = (wchar_t)(c + 32);
+        if (c != e.text[k])
+            return false;
+    }
+    return true;
+}
+
 // Copies s[i..n) to o with the five named entities (without regard to case) decoded and ends
 // it. o may be s + i itself: the output never overtakes the input.
 void DecodeRun(wchar_t* o, const wchar_t* s, size_t i, size_t n)
@@ -47,7 +63,7 @@ void DecodeRun(wchar_t* o, const wchar_t* s, size_t i, size_t n)
         if (s[i] == L'&') {
             bool done = false;
             for (const Entity& e : kEntities)
-                if (n - i >= e.len && _wcsnicmp(s + i, e.text, e.len) == 0) {
+                if (IsEntity(s + i, n - i, e)) {
                     *o++ = e.ch;
                     i += e.len;
                     done = true;
@@ -104,9 +120,8 @@ struct XmlParser {
     {
         if (n > 32)
             return ar->Dup(s, n);
-        unsigned h = (unsigned)n;
-        for (size_t i = 0; i < n; ++i)
-            h = h * 31 + s[i];
+        // Length and the outer characters tell the few names of a document apart.
+        unsigned h = n ? (unsigned)n * 7 + s[0] * 3 + s[n - 1] : 0;
         Name& e = names[(h ^ (h >> 8)) & 255];
         if (e.text && e.len == n && wmemcmp(e.text, s, n) == 0)
             return const_cast<wchar_t*>(e.text);
@@ -122,9 +137,9 @@ struct XmlParser {
     int err = 0;
     const wchar_t* errPos = nullptr;
 
-    static int GetOwned(XmlTree& t, HWND owner, const wchar_t*& text, wchar_t* own)
+    static int GetOwned(XmlTree& t, HWND owner, const wchar_t*& text, wchar_t* own, size_t size)
     {
-        return t.GetText(owner, text, own);
+        return t.GetText(owner, text, own, size);
     }
 
     bool Fail(int id, const wchar_t* at)
@@ -332,17 +347,17 @@ struct XmlParser {
     }
 };
 
-int XmlTree::Get(HWND owner, const wchar_t*& text) { return GetText(owner, text, nullptr); }
+int XmlTree::Get(HWND owner, const wchar_t*& text) { return GetText(owner, text, nullptr, 0); }
 
 namespace xmlpriv {
-int ParseOwned(XmlTree& tree, wchar_t* text)
+int ParseOwned(XmlTree& tree, wchar_t* text, size_t size)
 {
     const wchar_t* p = text;
-    return XmlParser::GetOwned(tree, nullptr, p, text);
+    return XmlParser::GetOwned(tree, nullptr, p, text, size);
 }
 } // namespace xmlpriv
 
-int XmlTree::GetText(HWND owner, const wchar_t*& text, wchar_t* own)
+int XmlTree::GetText(HWND owner, const wchar_t*& text, wchar_t* own, size_t ownSize)
 {
     // A tree emptied before it parses again gives back what the earlier parses took: nothing
     // of it is left in use.
@@ -353,8 +368,8 @@ int XmlTree::GetText(HWND owner, const wchar_t*& text, wchar_t* own)
     XmlParser ps;
     ps.ar = arena;
     // The text lives as long as the tree: the arena frees it.
-    if (own && !(arena && arena->Adopt(own))) {
-        free(own);
+    if (own && !(arena && arena->Adopt(own, ownSize))) {
+        xmlpriv::GiveBlock(own, ownSize);
         text = L"";
         own = nullptr;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

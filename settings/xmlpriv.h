@@ -4,6 +4,27 @@
 #include <stdlib.h>
 #include <string.h>
 
+// Built with AddressSanitizer (the native fuzzing build), the arena's memory is fenced: what a
+// parse has not taken, and every kept block, may not be touched, and each piece taken from the
+// arena has a guard after it.
+#if defined(__SANITIZE_ADDRESS__)
+#define XML_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define XML_ASAN 1
+#endif
+#endif
+#ifdef XML_ASAN
+#include <sanitizer/asan_interface.h>
+#define XML_FENCE(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define XML_OPEN(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#define XML_GUARD 8
+#else
+#define XML_FENCE(p, n) ((void)(p), (void)(n))
+#define XML_OPEN(p, n) ((void)(p), (void)(n))
+#define XML_GUARD 0
+#endif
+
 namespace xmlpriv {
 
 // A heap copy of n characters plus terminator (null text gives null).
@@ -52,8 +73,14 @@ enum : size_t { kTagHeap = 0x48454150, kTagArena = 0x4152454E };
 
 class XmlTree;
 namespace xmlpriv {
-// Parses a whole document of heap text (malloc) that the tree takes over, without an owner window.
-int ParseOwned(XmlTree& tree, wchar_t* text);
+// Parses a whole document that the tree takes over, without an owner window: text is a block
+// of size bytes from TakeBlock.
+int ParseOwned(XmlTree& tree, wchar_t* text, size_t size);
+
+// Large blocks of memory kept between parses (see xmlblocks.cpp): at least n bytes, size gets
+// what the block holds; null when out of memory. GiveBlock takes back what TakeBlock gave.
+void* TakeBlock(size_t n, size_t& size);
+void GiveBlock(void* p, size_t size);
 } // namespace xmlpriv
 
 // Large blocks handed out with a bump pointer. A parse takes every node, attribute and text of
@@ -61,7 +88,7 @@ int ParseOwned(XmlTree& tree, wchar_t* text);
 // free for the whole tree. The tree on which the parse ran owns it.
 class XmlArena {
 public:
-    XmlArena() : blocks(nullptr), cur(nullptr), end(nullptr), next(64 * 1024), adopted(nullptr) {}
+    XmlArena() : blocks(nullptr), cur(nullptr), end(nullptr), next(64 * 1024) {}
     ~XmlArena() { Reset(); }
     XmlArena(const XmlArena&) = delete;
     XmlArena& operator=(const XmlArena&) = delete;
@@ -94,27 +121,32 @@ public:
         return m + xmlpriv::kTagSize;
     }
 
-    // Heap memory (malloc) freed with the arena; 0 when it could not be recorded (not taken).
-    int Adopt(void* p)
+    // A block from TakeBlock given back with the arena; 0 when it could not be recorded (not
+    // taken).
+    int Adopt(void* p, size_t size)
     {
-        void** link = (void**)Take(2 * sizeof(void*));
+        Block* link = (Block*)Take(sizeof(Block));
         if (!link)
             return 0;
-        link[0] = adopted;
-        link[1] = p;
+        link->mem = p;
+        link->size = size;
+        link->next = adopted;
         adopted = link;
         return 1;
     }
 
     void Reset()
     {
-        for (void** a = (void**)adopted; a; a = (void**)a[0])
-            free(a[1]);
-        adopted = nullptr;
+        // Adopted blocks are recorded inside the arena's own blocks: they go first.
+        while (adopted) {
+            Block* a = adopted;
+            adopted = a->next;
+            xmlpriv::GiveBlock(a->mem, a->size);
+        }
         while (blocks) {
             Block* b = blocks;
             blocks = b->next;
-            free(b);
+            xmlpriv::GiveBlock(b->mem, b->size);
         }
         cur = end = nullptr;
         next = 64 * 1024;
@@ -124,40 +156,49 @@ private:
     // Texts need no more than the alignment of their characters.
     void* TakeChars(size_t n)
     {
-        if (cur > end || (size_t)(end - cur) < n) {
-            if (!Grow(n + 8))
+#ifdef XML_ASAN
+        cur = (char*)(((size_t)cur + 7) & ~(size_t)7);
+#endif
+        if (cur > end || (size_t)(end - cur) < n + XML_GUARD) {
+            if (!Grow(n + 8 + XML_GUARD))
                 return nullptr;
         }
         void* p = cur;
-        cur += n;
+        XML_OPEN(p, n);
+        cur += n + XML_GUARD;
         return p;
     }
     struct Block {
         Block* next;
-        size_t pad;
+        void* mem;
+        size_t size;
     };
     bool Grow(size_t n)
     {
         // Doubling blocks up to 4 MB keep a small document small and a large one at few blocks.
-        size_t size = next;
+        size_t want = next;
         if (next < 4 * 1024 * 1024)
             next *= 2;
-        if (size < n + sizeof(Block))
-            size = n + sizeof(Block);
-        Block* b = (Block*)malloc(size);
+        if (want < n + sizeof(Block))
+            want = n + sizeof(Block);
+        size_t size = 0;
+        Block* b = (Block*)xmlpriv::TakeBlock(want, size);
         if (!b)
             return false;
         b->next = blocks;
+        b->mem = b;
+        b->size = size;
         blocks = b;
         cur = (char*)(b + 1);
         end = (char*)b + size;
+        XML_FENCE(cur, end - cur);
         return true;
     }
     Block* blocks;
     char* cur;
     char* end;
     size_t next;
-    void* adopted;
+    Block* adopted = nullptr;
 };
 
 // Memory for tagged objects from the heap, and the delete that frees only that.

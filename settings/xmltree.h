@@ -137,9 +137,9 @@ protected:
     friend struct XmlParser;
 
 private:
-    // owned: the text is writable, handed over to the tree (the arena keeps it); values are
-    // decoded where they stand.
-    int GetText(HWND owner, const wchar_t*& text, wchar_t* owned);
+    // owned: the text is writable, a block of ownedSize bytes handed over to the tree (the arena
+    // keeps it); values are decoded where they stand.
+    int GetText(HWND owner, const wchar_t*& text, wchar_t* owned, size_t ownedSize);
     XmlArena* arena;      // owned: what parses on this tree took
     XmlArena* building;   // set only while a parse adds a node
 };

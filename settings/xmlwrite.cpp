@@ -95,6 +95,10 @@ void PutLevel(XmlTree* tree, Out& o, unsigned depth)
 unsigned XmlTree::Put(wchar_t*& cursor)
 {
     Out o{ cursor, 0 };
+    // The reader skips a byte-order mark at the start of the text: a prolog that begins with
+    // that character keeps it only behind another one.
+    if (prolog && prolog[0] == 0xFEFF)
+        o.Char(0xFEFF);
     o.Put(prolog ? prolog : L"<?xml version=\"1.0\"?>");
     o.Put(L"\r\n", 2);
     ::PutLevel(this, o, 0);

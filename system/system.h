@@ -4,3 +4,6 @@
 #include "system/winversion.h"
 #include "system/sessions.h"
 #include "system/users.h"
+#include "system/elevation.h"
+#include "system/launch.h"
+#include "system/restart.h"

@@ -1,5 +1,7 @@
 // Worker objects created, run, cancelled and destroyed in rounds from a thread with a window,
-// against bare threads doing the same hand-shake. Prints time per worker and handle counts.
+// against bare threads doing the same hand-shake. Each side runs rounds until its time budget is
+// spent; a line "progress ..." after each second of rounds lets a watchdog tell a deadlock from a
+// slow machine. Prints time per worker and handle counts.
 #include "zelvn64.h"
 #include "threadsutil.h"
 #include "churnworker.h"
@@ -55,27 +57,46 @@ double Now()
     return (double)c.QuadPart / f.QuadPart;
 }
 
-bool ChurnObjects(HWND owner, int workers, int rounds)
+// Rounds done so far, shown at most once a second.
+void Progress(const char* side, int rounds)
+{
+    static double last = 0;
+    double now = Now();
+    if (now - last >= 1.0) {
+        last = now;
+        printf("progress %s %d rounds\n", side, rounds);
+        fflush(stdout);
+    }
+}
+
+// Rounds until budget seconds are spent (at least one); the number of rounds, -1 when a start failed.
+int ChurnObjects(HWND owner, int workers, double budget)
 {
     std::vector<ChurnWorker*> list(workers);
-    for (int r = 0; r < rounds; ++r) {
+    double t0 = Now();
+    int r = 0;
+    for (; r == 0 || Now() - t0 < budget; ++r) {
+        Progress("objects", r);
         for (auto& w : list) {
             w = new ChurnWorker(owner);
             if (!w->Start())
-                return false;
+                return -1;
         }
         for (auto* w : list) {
             w->Destroy(INFINITE);
             delete w;
         }
     }
-    return true;
+    return r;
 }
 
-void ChurnBare(HWND owner, int workers, int rounds)
+int ChurnBare(HWND owner, int workers, double budget)
 {
     std::vector<Bare> list(workers);
-    for (int r = 0; r < rounds; ++r) {
+    double t0 = Now();
+    int r = 0;
+    for (; r == 0 || Now() - t0 < budget; ++r) {
+        Progress("bare", r);
         for (auto& b : list) {
             b.owner = owner;
             b.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -91,6 +112,7 @@ void ChurnBare(HWND owner, int workers, int rounds)
             CloseHandle(b.cancel);
         }
     }
+    return r;
 }
 
 } // namespace
@@ -98,7 +120,7 @@ void ChurnBare(HWND owner, int workers, int rounds)
 int wmain(int argc, wchar_t** argv)
 {
     int workers = argc > 1 ? _wtoi(argv[1]) : 64;
-    int rounds = argc > 2 ? _wtoi(argv[2]) : 1000;
+    double budget = argc > 2 ? _wtof(argv[2]) : 20;
     WNDCLASSW wc = {};
     wc.lpfnWndProc = OwnerProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -106,24 +128,24 @@ int wmain(int argc, wchar_t** argv)
     RegisterClassW(&wc);
     HWND owner = CreateWindowW(L"ZelvnChurnOwner", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
 
-    ChurnObjects(owner, workers, 1);   // warm-up: process-wide objects made on first use
-    ChurnBare(owner, workers, 1);
+    ChurnObjects(owner, workers, 0);   // warm-up: process-wide objects made on first use
+    ChurnBare(owner, workers, 0);
     size_t before = zt::CountHandles();
     g_hellos = 0;
     double t0 = Now();
-    bool ok = ChurnObjects(owner, workers, rounds);
+    int rounds = ChurnObjects(owner, workers, budget);
     double t1 = Now();
     size_t after = zt::CountHandles();
     LONG hellos = g_hellos;
-    int bareRounds = rounds / 10 > 0 ? rounds / 10 : 1;
+    bool ok = rounds > 0;
     double t2 = Now();
-    ChurnBare(owner, workers, bareRounds);
+    int bareRounds = ChurnBare(owner, workers, budget);
     double t3 = Now();
 
-    double ours = (t1 - t0) / ((double)workers * rounds) * 1e9;
+    double ours = ok ? (t1 - t0) / ((double)workers * rounds) * 1e9 : 0;
     double bare = (t3 - t2) / ((double)workers * bareRounds) * 1e9;
-    printf("workers %d x rounds %d: %s, %ld messages from workers (expected %ld)\n", workers, rounds,
-           ok ? "all started" : "a start failed", hellos, (long)workers * rounds);
+    printf("workers %d x rounds %d (bare threads: %d rounds), %.0f s each: %s, %ld messages from workers (expected %ld)\n",
+           workers, rounds, bareRounds, budget, ok ? "all started" : "a start failed", hellos, ok ? (long)workers * rounds : 0L);
     printf("handles before %zu, after %zu%s\n", before, after, before == after ? "" : "  LEAK");
     printf("OvThreadEx worker: %.0f ns; bare threads: %.0f ns; ratio %.2f; total %.1f s\n", ours, bare,
            ours / bare, t1 - t0);

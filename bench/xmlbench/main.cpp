@@ -1,11 +1,13 @@
 // Settings-file parsing speed.
 //   xmlbench gen FILE MB      writes a settings document of about MB megabytes (UTF-16 LE)
-//   xmlbench parse FILE N     best of N: read and parse with ReadTreeFromFile, tree freed
+//   xmlbench parse FILE N     ReadTreeFromFile and the tree freed: the first run and the best
+//                             of N, and where the time goes
 //   xmlbench msxml FILE N     best of N: the platform's XML DOM loading the same file
 // Times are printed as "seconds <best>".
 #include "zelvn64.h"
 #include <objbase.h>
 #include <msxml2.h>
+#include <psapi.h>
 #include <stdio.h>
 #include <string>
 
@@ -54,37 +56,79 @@ static int Gen(const wchar_t* path, int mb)
     return WriteTreeToFile(t, path, TextFmtUnicode) ? 0 : 1;
 }
 
+static size_t WorkingSet()
+{
+    PROCESS_MEMORY_COUNTERS m = {};
+    m.cb = sizeof(m);
+    return GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof(m)) ? m.WorkingSetSize : 0;
+}
+
+// Seconds to read the whole file into memory that is already there: what reading costs alone
+// (the second of two reads: the first into a new range costs Wine more).
+static double ReadOnly(const wchar_t* path)
+{
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    LARGE_INTEGER size;
+    if (h == INVALID_HANDLE_VALUE || !GetFileSizeEx(h, &size))
+        return 0;
+    char* buf = (char*)VirtualAlloc(nullptr, (SIZE_T)size.QuadPart, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    memset(buf, 0, (size_t)size.QuadPart);
+    DWORD got = 0;
+    ReadFile(h, buf, (DWORD)size.QuadPart, &got, nullptr);
+    SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+    double t0 = Now();
+    ReadFile(h, buf, (DWORD)size.QuadPart, &got, nullptr);
+    double t = Now() - t0;
+    CloseHandle(h);
+    VirtualFree(buf, 0, MEM_RELEASE);
+    return t;
+}
+
+// Seconds to take and first touch bytes of fresh memory (what a page fault costs here).
+static double Fresh(size_t bytes)
+{
+    double t0 = Now();
+    char* p = (char*)VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    for (size_t i = 0; i < bytes; i += 4096)
+        p[i] = 1;
+    double t = Now() - t0;
+    VirtualFree(p, 0, MEM_RELEASE);
+    return t;
+}
+
+// ReadTreeFromFile and the tree's delete: the first time in the process (fresh memory) and the
+// best of n, then where the time of a run goes.
 static int Parse(const wchar_t* path, int n)
 {
-    double best = 1e9;
+    double best = 1e9, first = 0, bestFree = 0;
+    size_t fresh = 0;
     for (int i = 0; i < n; ++i) {
+        size_t ws = WorkingSet();
         double t0 = Now();
-        {
-            XmlTree t;
-            t.SetQuiet(1);
-            if (!ReadTreeFromFile(t, path)) {
-                fprintf(stderr, "parse failed\n");
-                return 1;
-            }
+        XmlTree* t = new XmlTree;
+        t->SetQuiet(1);
+        if (!ReadTreeFromFile(*t, path)) {
+            fprintf(stderr, "parse failed\n");
+            return 1;
         }
-        double d = Now() - t0;
-        if (d < best)
-            best = d;
+        double t1 = Now();
+        if (i == 0)
+            fresh = WorkingSet() - ws;
+        delete t;
+        double t2 = Now();
+        if (i == 0)
+            first = t2 - t0;
+        if (t2 - t0 < best) {
+            best = t2 - t0;
+            bestFree = t2 - t1;
+        }
     }
+    double read = ReadOnly(path);
+    double touch = Fresh(fresh);
+    printf("first %.4f\n", first);
     printf("seconds %.4f\n", best);
-    // Where the time goes: reading and decoding the file, parsing, freeing the tree.
-    double t0 = Now();
-    wchar_t* text = OvFile::ReadText(path);
-    double t1 = Now();
-    XmlTree* t = new XmlTree;
-    t->SetQuiet(1);
-    const wchar_t* p = text;
-    t->Get(nullptr, p);
-    double t2 = Now();
-    delete t;
-    double t3 = Now();
-    OvFile::FreeText(text);
-    fprintf(stderr, "read %.4f parse %.4f free %.4f\n", t1 - t0, t2 - t1, t3 - t2);
+    printf("breakdown: read %.4f parse %.4f free %.4f; fresh memory of a first run %.1f MB, %.4f s to touch\n", read,
+           best - read - bestFree, bestFree, fresh / 1048576.0, touch);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // cuts, splices, duplicated elements), fed to the parser, to the writer and back, to the import
 // into a scratch key, and to the ini reader.
 //   zelvn_mutate COUNT [SEED [FIRST]]   (FIRST: replay the random choices, test from that case on)
+//   zelvn_mutate seeds FOLDER           writes the seed documents into FOLDER\xml and FOLDER\ini
+//                                       (the native fuzz targets start from them)
 // Fails (exit 1) on a write beside the scratch product key, a written document that does not
 // parse back, or a case running longer than 10 s (exit 3); a crash ends with exit 4.
 #include "zelvn64.h"
@@ -179,10 +181,30 @@ bool ScratchIntact(HKEY parent)
     return ok;
 }
 
+// The settings seeds as the files they are; the ini seeds as UTF-16 text after the fuzz target's
+// control byte (0: the reader runs to the end).
+int WriteSeeds(const std::wstring& folder)
+{
+    int n = 0;
+    std::wstring xml = folder + L"\\xml", ini = folder + L"\\ini";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW(xml.c_str(), nullptr);
+    CreateDirectoryW(ini.c_str(), nullptr);
+    for (const std::string& s : SettingsSeeds())
+        n += WriteAll(xml + L"\\seed" + std::to_wstring(n), s);
+    int i = 0;
+    for (const std::wstring& s : IniSeeds())
+        i += WriteAll(ini + L"\\seed" + std::to_wstring(i), std::string(1, '\0') + std::string((const char*)s.data(), s.size() * 2));
+    printf("%d settings and %d ini seeds in %ls\n", n, i, folder.c_str());
+    return n == (int)SettingsSeeds().size() && i == (int)IniSeeds().size() ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc > 2 && wcscmp(argv[1], L"seeds") == 0)
+        return WriteSeeds(argv[2]);
     int count = argc > 1 ? _wtoi(argv[1]) : 1000;
     g_seed = argc > 2 ? (unsigned)_wtoi(argv[2]) : GetTickCount();
     g_state = g_seed;

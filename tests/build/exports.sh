@@ -6,8 +6,10 @@ dll="$1"
 table="$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')"
 [ -n "$table" ] || { echo "no export table in $dll"; exit 1; }
 fail=0
-for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty ImageList_Copy ImageList_SetImageCount \
-         ImageList_FixImageListInit; do
+for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty MySHGetIDListFromObject \
+  ImageList_Copy ImageList_SetImageCount ImageList_FixImageListInit \
+  MySHCreateShellItem Restart RestartW RestartElevated RestartElevatedW RestartNonElevated RestartNonElevatedW \
+  MySetCurrentProcessExplicitAppUserModelID MyGetCurrentProcessExplicitAppUserModelID; do
   grep -Eq "\] $n\$" <<<"$table" || { echo "missing plain export: $n"; fail=1; }
 done
 names="
@@ -31,7 +33,25 @@ ShellSubclasserWndProc_Win2K
 OvDC ClientDC DCWindow CompatibleDC CDPI PCDPI COLORRGB GetLuminosity MakeColorBright PaintRect DrawRect
 RectCopy RectSet RectShift RectInflate DeflateRect RectCenter RectUnion IsRectDifferent IsRectEmpty RectHasPoint
 RectHasRect ScreenToClient ClientToScreen TwistRect FlipRect FlipSize GetBitmapSize GetDibBits RotateMemoryDC
-CreateDottedPen CreateSolidPen CreateDashedPen MyChooseColor MyChooseFont PrintText FitText OvImageList OvIcon"
+CreateDottedPen CreateSolidPen CreateDashedPen MyChooseColor MyChooseFont PrintText FitText OvImageList OvIcon
+CxImage iPicture LoadCxImage RotateCxImage CopyCxImage DrawCxImage GetHIMETRICSize GetImageSize GetBestFitRect
+Render Blast Draw2 RotateRight RotateLeft SetTransIndex CreateFromArray
+iMalloc PIDL ID_List iDataObj iUnk iStream iStorage iStorageFile iStorageMem iLockBytes iShellFolder iEnumIDList
+AllocPIDL GetPidlSizeFull CompareAbs GetChildOf MakeRoot GetPutPIDLList GetRestrictedRootPidl SetRoot
+GetPidlOf FreePidl GetPathOf GetShellNameOf GetShellPathOf GetSysIconIndex GetIconOf GetAttributesOf ShouldShowExt
+RunPidl RunPidlEx GetSPEC_FOLDER_DATA GetAnySpecialSubFolderData GetNetHoodSubFolder SimplifyShellName
+UnSimplifyShellName GetSpecialFolderPath GetSpecialFolderPathQuoted GetQuickLaunchFolderPath IsZipFolder
+GetParentZipFolder CatchZipFolderCorruptedMsg IsCatchZipFolderCorruptedMsg BrowseForFolder BrowseForFile
+GetAssociatedApp GetAssociatedIcon iShellLink iPersistFile iPersistStream CreateLink ResolveLink ResolveShortcut
+GetShortcutTargetPath iShellExtInit iContextMenu Clipboard RegStream ShellNotify FavItem InvokeCtxMenuCmd
+FileOp_DoWork FileOp_MakeSrc FileOp_MakeSrcFromMask FileOp_MakeDst FileOp_AllocSrc FileOp_FreeList FileOp_WipeList
+CreateFileOperation IsFileInUse IsAnyFileInUse MyMoveFileEx RenameFile RenameFolder RemoveDirectoryEx CreateFolder
+CreateDirectoryExW CreateFolderEx IsDirWritable DeleteFileDelayed DeleteFolderDelayed GetSetPendingUninstall
+CreateFileFromResource GetElevationType IsSplitToken IsElevated CanRunNonElevated AccessToken EnablePrivilege
+SetupExitToken MyDuplicateTokenEx MyChangeWindowMessageFilter MyShellExec RunAs RunElevated RunNonElevated
+RunLocalFileElevated RunLocalFileNonElevated RunSatelliteFileElevated RunSatelliteFileNonElevated RunLocalFile
+RunSatelliteFile RunFile RunFileEx StartProcess RunMyself RunMyselfElevated RunProcess RunDll32 GetAutoRunDll32Text
+GetSetAutoRunDll32 AutoRunDll32 RunInShellProcess"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
