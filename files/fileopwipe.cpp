@@ -8,7 +8,7 @@
 #include "foundation/paths.h"
 #include "foundation/pathchars.h"
 #include "threads/progressex.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 #include <shlobj.h>
 #include <wchar.h>
 

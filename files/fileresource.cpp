@@ -2,7 +2,7 @@
 #include "files/fileops.h"
 #include "files/corefile.h"
 #include "foundation/resstr.h"
-#include "ui/msgbox.h"
+#include "foundation/msgbox.h"
 
 int CreateFileFromResource(HWND owner, const wchar_t* path, int id, HINSTANCE module, DWORD flags)
 {
