@@ -7,6 +7,7 @@ table="$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer
 [ -n "$table" ] || { echo "no export table in $dll"; exit 1; }
 fail=0
 for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty MySHGetIDListFromObject \
+  ImageList_Copy ImageList_SetImageCount ImageList_FixImageListInit \
   MySHCreateShellItem Restart RestartW RestartElevated RestartElevatedW RestartNonElevated RestartNonElevatedW \
   MySetCurrentProcessExplicitAppUserModelID MyGetCurrentProcessExplicitAppUserModelID; do
   grep -Eq "\] $n\$" <<<"$table" || { echo "missing plain export: $n"; fail=1; }
@@ -29,6 +30,10 @@ StoreStr StoreUInt StoreBin LoadStr LoadUInt LoadBin CountBits SetBitsBool SetBi
 GetTextRemaining ShellSubclass Initialize IsReady Set Remove Default ShellSubclasser Subclass Unsubclass
 IsSubclassed OnWndMsg SetWndPropText_Win2K Subclass_Win2K Unsubclass_Win2K ShellSubclasserProc
 ShellSubclasserWndProc_Win2K
+OvDC ClientDC DCWindow CompatibleDC CDPI PCDPI COLORRGB GetLuminosity MakeColorBright PaintRect DrawRect
+RectCopy RectSet RectShift RectInflate DeflateRect RectCenter RectUnion IsRectDifferent IsRectEmpty RectHasPoint
+RectHasRect ScreenToClient ClientToScreen TwistRect FlipRect FlipSize GetBitmapSize GetDibBits RotateMemoryDC
+CreateDottedPen CreateSolidPen CreateDashedPen MyChooseColor MyChooseFont PrintText FitText OvImageList OvIcon
 CxImage iPicture LoadCxImage RotateCxImage CopyCxImage DrawCxImage GetHIMETRICSize GetImageSize GetBestFitRect
 Render Blast Draw2 RotateRight RotateLeft SetTransIndex CreateFromArray
 iMalloc PIDL ID_List iDataObj iUnk iStream iStorage iStorageFile iStorageMem iLockBytes iShellFolder iEnumIDList
