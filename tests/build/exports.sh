@@ -26,9 +26,16 @@ StrTokEx GetToken GetTokenCount BinToHex HexToCode HexToChar HexToBin StrToHex H
 StoreStr StoreUInt StoreBin LoadStr LoadUInt LoadBin CountBits SetBitsBool SetBitsMask StrAppendTextFmt
 GetTextRemaining ShellSubclass Initialize IsReady Set Remove Default ShellSubclasser Subclass Unsubclass
 IsSubclassed OnWndMsg SetWndPropText_Win2K Subclass_Win2K Unsubclass_Win2K ShellSubclasserProc
-ShellSubclasserWndProc_Win2K"
+ShellSubclasserWndProc_Win2K
+SendHttp DelHttpBuffer HttpStream OpenURL GetStatus GetContentLength Cookie SetExpirationDays WriteFmt Encode Decode
+OpenHTML MakeGoOnlineURL GoOnline IsWebURL CheckForUpdates DoCheckForUpdates GetCheck4UpdatesSettings
+SetCheck4UpdatesSettings ResetCheck4Updates GetCurTime GetUpdateServer MakeUpdateRequest UpdateIni ParseUpdateAnswer"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
+done
+# Data exported under its plain name.
+for n in pszMyCompanyURL; do
+  grep -Eq "\] $n\$" <<<"$table" || { echo "missing data export: $n"; fail=1; }
 done
 # The SHA-1 functions must not also appear mangled.
 grep -q "SHA1_InitP" <<<"$table" && { echo "SHA1_Init is exported mangled"; fail=1; }
