@@ -64,9 +64,16 @@ EnableDlgItem ShowDlgItem SetDlgItemFocus SendDlgItemMsg GetDlgDefBtnID SetDlgDe
 SetDlgItemSpinPos SetDlgItemProgressRange SetDlgItemProgressPos CheckDlgIDs GetComboListBox EditCtrl_GetLineSize
 EditCtrl_GetLine Modal Modeless ModelessWithLoop CreateIndirect SubclassDlg ModalProc CloseDialog WndProc
 DoWndMessage AddWndHook RemoveAllWndHooks SubclassEx UnsubclassEx SetMsgCallback AutoInit ShowCtrlGroup
-AddCtrlGroup ActivatePrevDlg OnInitDialog OnDlgMessage GetHtmlPage"
+AddCtrlGroup ActivatePrevDlg OnInitDialog OnDlgMessage GetHtmlPage
+SendHttp DelHttpBuffer HttpStream OpenURL GetStatus GetContentLength Cookie SetExpirationDays WriteFmt Encode Decode
+OpenHTML MakeGoOnlineURL GoOnline IsWebURL CheckForUpdates DoCheckForUpdates GetCheck4UpdatesSettings
+SetCheck4UpdatesSettings ResetCheck4Updates GetCurTime GetUpdateServer MakeUpdateRequest UpdateIni ParseUpdateAnswer"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
+done
+# Data exported under its plain name.
+for n in pszMyCompanyURL; do
+  grep -Eq "\] $n\$" <<<"$table" || { echo "missing data export: $n"; fail=1; }
 done
 # The SHA-1 functions must not also appear mangled.
 grep -q "SHA1_InitP" <<<"$table" && { echo "SHA1_Init is exported mangled"; fail=1; }

@@ -30,8 +30,9 @@ LRESULT CALLBACK CbtProc(int code, WPARAM wp, LPARAM lp)
             if (icon)
                 b.icon = (HICON)SendMessageW(icon, STM_GETICON, 0, 0);
             b.owner = GetWindow(w, GW_OWNER);
+            int answer = t_catcher->NextAnswer();
             t_catcher->boxes.push_back(b);
-            PostMessageW(w, WM_COMMAND, MAKEWPARAM(t_answer, BN_CLICKED), 0);
+            PostMessageW(w, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
     }
     return CallNextHookEx(t_hook, code, wp, lp);
@@ -59,6 +60,11 @@ struct Watchdog {
 };
 
 } // namespace
+
+int BoxCatcher::NextAnswer() const
+{
+    return boxes.size() < sequence.size() ? sequence[boxes.size()] : answer;
+}
 
 int BoxCatcher::Run(const std::function<int()>& fn)
 {

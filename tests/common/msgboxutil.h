@@ -20,11 +20,17 @@ struct SeenBox {
 class BoxCatcher {
 public:
     explicit BoxCatcher(int answer = IDOK) : answer(answer) {}
+    // The n-th box gets answers[n]; boxes past the end get the last one.
+    explicit BoxCatcher(std::vector<int> answers)
+        : answer(answers.empty() ? IDOK : answers.back()), sequence(std::move(answers)) {}
     int Run(const std::function<int()>& fn);
     std::vector<SeenBox> boxes;
     bool timedOut = false;
+    // The answer for the next box.
+    int NextAnswer() const;
 private:
     int answer;
+    std::vector<int> sequence;
 };
 
 } // namespace zt
