@@ -34,8 +34,26 @@ build_all() {
     cmake -S "$ROOT" -B "$ZELVN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
       -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >"$ZELVN_BUILD.configure.log" 2>&1 || { cat "$ZELVN_BUILD.configure.log"; return 1; }
   fi
-  # One build at a time on this machine: parallel work trees queue here.
-  flock /tmp/zelvn-build.lock cmake --build "$ZELVN_BUILD" -j"$(nproc)" "$@"
+  # One build at a time on this machine: parallel work trees queue here, first come first served
+  # (flock alone lets a late waiter overtake an early one again and again).
+  build_queue_run flock /tmp/zelvn-build.lock cmake --build "$ZELVN_BUILD" -j"$(nproc)" "$@"
+}
+
+build_queue_run() {
+  local q=/tmp/zelvn-build-queue rc first
+  mkdir -p "$q"
+  local ticket="$q/$(date +%s%N).$BASHPID"
+  : >"$ticket"
+  while :; do
+    first="$(ls "$q" | sort | head -n 1)"
+    [ -z "$first" ] && break
+    [ "$q/$first" = "$ticket" ] && break
+    kill -0 "${first##*.}" 2>/dev/null || { rm -f "$q/$first"; continue; }
+    sleep 1
+  done
+  "$@"; rc=$?
+  rm -f "$ticket"
+  return $rc
 }
 
 # Xvfb, one persistent wineserver and a prepared prefix. Services that the first Wine process

@@ -4,3 +4,7 @@
 #include "system/winversion.h"
 #include "system/sessions.h"
 #include "system/users.h"
+#include "system/shellreg.h"
+#include "system/crashreport.h"
+#include "system/activation.h"
+#include "system/hotkey.h"

@@ -6,7 +6,7 @@ dll="$1"
 table="$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')"
 [ -n "$table" ] || { echo "no export table in $dll"; exit 1; }
 fail=0
-for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty; do
+for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty ManageHotKey ManageHotKeyW; do
   grep -Eq "\] $n\$" <<<"$table" || { echo "missing plain export: $n"; fail=1; }
 done
 names="
@@ -26,7 +26,12 @@ StrTokEx GetToken GetTokenCount BinToHex HexToCode HexToChar HexToBin StrToHex H
 StoreStr StoreUInt StoreBin LoadStr LoadUInt LoadBin CountBits SetBitsBool SetBitsMask StrAppendTextFmt
 GetTextRemaining ShellSubclass Initialize IsReady Set Remove Default ShellSubclasser Subclass Unsubclass
 IsSubclassed OnWndMsg SetWndPropText_Win2K Subclass_Win2K Unsubclass_Win2K ShellSubclasserProc
-ShellSubclasserWndProc_Win2K"
+ShellSubclasserWndProc_Win2K
+RegisterFolderCtxMenuCommands IsRegisteredFolderCtxMenuCommands RegisterComServer RegisterShellExt
+SetupCtxMenuRegistry RegisterBHO RegisterDriverForSafeMode IsPowerUser ProcessFolderVerb GetFolderCommand
+SetupUnhandledExceptions UnhandledExceptionEvent AskAfterAbnormalEnd SetAbnormalEndPrompt GetCrashDumpFolder
+ActivatePreviousInstance OnActivatePreviousInstance ActivatePrevWnd ClosePrevWnd DoAttachThreadInputActivateWindow
+MyHotKeyOpts HotKeyShared GetHotKeyMonitorThread IsHotKeyRunning ShutDownHotKeyMonitor"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
