@@ -7,3 +7,7 @@
 #include "system/elevation.h"
 #include "system/launch.h"
 #include "system/restart.h"
+#include "system/shellreg.h"
+#include "system/crashreport.h"
+#include "system/activation.h"
+#include "system/hotkey.h"

@@ -7,9 +7,10 @@ table="$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer
 [ -n "$table" ] || { echo "no export table in $dll"; exit 1; }
 fail=0
 for n in SHA1_Init SHA1_Update SHA1_Final SHA1_Calc IsSHA1_Empty DoSHA1_Empty MySHGetIDListFromObject \
-  ImageList_Copy ImageList_SetImageCount ImageList_FixImageListInit \
-  MySHCreateShellItem Restart RestartW RestartElevated RestartElevatedW RestartNonElevated RestartNonElevatedW \
-  MySetCurrentProcessExplicitAppUserModelID MyGetCurrentProcessExplicitAppUserModelID; do
+  ImageList_Copy ImageList_SetImageCount ImageList_FixImageListInit MySHCreateShellItem Restart RestartW \
+  RestartElevated RestartElevatedW RestartNonElevated RestartNonElevatedW \
+  MySetCurrentProcessExplicitAppUserModelID MyGetCurrentProcessExplicitAppUserModelID ManageHotKey \
+  ManageHotKeyW; do
   grep -Eq "\] $n\$" <<<"$table" || { echo "missing plain export: $n"; fail=1; }
 done
 names="
@@ -67,7 +68,12 @@ DoWndMessage AddWndHook RemoveAllWndHooks SubclassEx UnsubclassEx SetMsgCallback
 AddCtrlGroup ActivatePrevDlg OnInitDialog OnDlgMessage GetHtmlPage
 SendHttp DelHttpBuffer HttpStream OpenURL GetStatus GetContentLength Cookie SetExpirationDays WriteFmt Encode Decode
 OpenHTML MakeGoOnlineURL GoOnline IsWebURL CheckForUpdates DoCheckForUpdates GetCheck4UpdatesSettings
-SetCheck4UpdatesSettings ResetCheck4Updates GetCurTime GetUpdateServer MakeUpdateRequest UpdateIni ParseUpdateAnswer"
+SetCheck4UpdatesSettings ResetCheck4Updates GetCurTime GetUpdateServer MakeUpdateRequest UpdateIni ParseUpdateAnswer
+RegisterFolderCtxMenuCommands IsRegisteredFolderCtxMenuCommands RegisterComServer RegisterShellExt
+SetupCtxMenuRegistry RegisterBHO RegisterDriverForSafeMode IsPowerUser ProcessFolderVerb GetFolderCommand
+SetupUnhandledExceptions UnhandledExceptionEvent AskAfterAbnormalEnd SetAbnormalEndPrompt GetCrashDumpFolder
+ActivatePreviousInstance OnActivatePreviousInstance ActivatePrevWnd ClosePrevWnd DoAttachThreadInputActivateWindow
+MyHotKeyOpts HotKeyShared GetHotKeyMonitorThread IsHotKeyRunning ShutDownHotKeyMonitor"
 for n in $names; do
   grep -Eq "(^|[^0-9])${#n}$n" <<<"$table" || { echo "missing export: $n"; fail=1; }
 done
