@@ -418,7 +418,15 @@ TEST_F(Update, AutomaticCheckStartsTheProgramSilentlyAndReturns)
     // folder, it stands in for the program.
     wchar_t program[MAX_PATH];
     ASSERT_TRUE(GetLocalPath(program, GetMyProductInfo()->GetAutoUpdateFile()));
-    ASSERT_EQ(GetFileAttributesW(program), INVALID_FILE_ATTRIBUTES) << "a real program is in the way";
+    // Another stand-in of the program may live in the home folder: set it aside for this test.
+    std::wstring aside = std::wstring(program) + L".aside";
+    bool moved = GetFileAttributesW(program) != INVALID_FILE_ATTRIBUTES;
+    if (moved)
+        ASSERT_TRUE(MoveFileExW(program, aside.c_str(), MOVEFILE_REPLACE_EXISTING));
+    struct PutBack {
+        const wchar_t* program; const std::wstring& aside; bool moved;
+        ~PutBack() { if (moved) MoveFileExW(aside.c_str(), program, MOVEFILE_REPLACE_EXISTING); }
+    } putBack{program, aside, moved};
     BrowserStandIn recorder(BrowserStandIn::WebAddresses);
     ASSERT_TRUE(CopyFileW(BrowserStandIn::HandlerPath().c_str(), program, TRUE));
     PointAt(server.Server());
